@@ -1,0 +1,63 @@
+// The board store: lookups of cells, done flags and candidates by composed
+// name, and the reset.
+
+#include "board/board.h"
+#include "platform/conversions.h"
+#include "window/puzzle.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Every name the program composes exists and names a control of the expected
+// kind; a failure here is a fault of the program, not of the user's input.
+template <class Control> Control *as(QObject *component)
+{
+    Q_ASSERT(qobject_cast<Control *>(component));
+    return static_cast<Control *>(component);
+}
+
+} // namespace
+
+void Thoofdblad::findCell(int n)
+{
+    currentCell = as<QLineEdit>(FindComponent(board::cellName(n)));
+}
+
+void Thoofdblad::findDoneFlag(int n)
+{
+    currentDoneFlag = as<QCheckBox>(FindComponent(board::doneFlagName(n)));
+}
+
+void Thoofdblad::findCandidate(int candidateRow, int candidateColumn)
+{
+    currentCandidate = as<QCheckBox>(FindComponent(board::candidateName(candidateRow, candidateColumn)));
+}
+
+int Thoofdblad::currentDigit() const
+{
+    return StrToInt(currentCell->text());
+}
+
+void Thoofdblad::initialiseren()
+{
+    for (int i = 1; i <= 27; ++i) {
+        for (int j = 1; j <= 27; ++j) {
+            findCandidate(i, j);
+            currentCandidate->setChecked(true);
+        }
+    }
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            const int n = board::cellNumber(i, j);
+            findDoneFlag(n);
+            currentDoneFlag->setChecked(false);
+            findCell(n);
+            currentCell->setText(QString());
+            currentCell->setEnabled(true);
+        }
+    }
+    startknop->setEnabled(true);
+}

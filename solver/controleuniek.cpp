@@ -1,0 +1,113 @@
+// Unique-candidate checks: naked singles (a cell with one candidate left) and
+// hidden singles (a digit possible in one cell of a group only).
+
+#include "board/board.h"
+#include "platform/conversions.h"
+#include "window/puzzle.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+struct Cell
+{
+    int row;
+    int column;
+};
+
+// Member i (1..9) of group g (1..9), in the order the check walks them.
+// Boxes: box row A = 1..3 outer, box column B = 1..3 inner; cells of a box in
+// reading order. Rows: columns left to right. Columns: rows top to bottom.
+Cell memberOf(Thoofdblad::GroupKind kind, int g, int i)
+{
+    switch (kind) {
+    case Thoofdblad::GroupKind::Box: {
+        const int A = (g - 1) / 3 + 1;
+        const int B = (g - 1) % 3 + 1;
+        return {3 * A - 2 + (i - 1) / 3, 3 * B - 2 + (i - 1) % 3};
+    }
+    case Thoofdblad::GroupKind::Row:
+        return {g, i};
+    case Thoofdblad::GroupKind::Column:
+        break;
+    }
+    return {i, g};
+}
+
+} // namespace
+
+void Thoofdblad::controleuniekpervierkant()
+{
+    checkUnique(GroupKind::Box);
+}
+
+void Thoofdblad::controleuniekperrij()
+{
+    checkUnique(GroupKind::Row);
+}
+
+void Thoofdblad::controleuniekperkolom()
+{
+    checkUnique(GroupKind::Column);
+}
+
+// For each group: counts, per digit, the not-done cells that may still take it
+// and fills in every cell left with one candidate as it is met (propagating it
+// at once); then narrows the one cell of every digit counted once to that
+// digit. rowOf and colOf are kept across the groups of one call and read only
+// for a digit counted once in the current group.
+void Thoofdblad::checkUnique(GroupKind kind)
+{
+    int rowOf[10] = {};
+    int colOf[10] = {};
+    for (int g = 1; g <= 9; ++g) {
+        int count[10] = {};
+        for (int i = 1; i <= 9; ++i) {
+            const auto [R, C] = memberOf(kind, g, i);
+            const int n = board::cellNumber(R, C);
+            findDoneFlag(n);
+            if (currentDoneFlag->isChecked())
+                continue;
+
+            int tally = 0;
+            int last = 0;
+            int v = 0;
+            for (int P = 3 * R - 2; P <= 3 * R; ++P) {
+                for (int Q = 3 * C - 2; Q <= 3 * C; ++Q) {
+                    ++v;
+                    findCandidate(P, Q);
+                    if (currentCandidate->isChecked()) {
+                        ++count[v];
+                        rowOf[v] = R;
+                        colOf[v] = C;
+                        ++tally;
+                        last = v;
+                    }
+                }
+            }
+            if (tally == 1) { // naked single
+                findCell(n);
+                currentCell->setText(IntToStr(last));
+                ingevuldcontrole();
+            }
+        }
+
+        for (int v = 1; v <= 9; ++v) {
+            if (count[v] != 1) // hidden single only
+                continue;
+            const int R = rowOf[v];
+            const int C = colOf[v];
+            int k = 0;
+            for (int P = 3 * R - 2; P <= 3 * R; ++P) {
+                for (int Q = 3 * C - 2; Q <= 3 * C; ++Q) {
+                    ++k;
+                    if (k != v) {
+                        findCandidate(P, Q);
+                        currentCandidate->setChecked(false);
+                    }
+                }
+            }
+        }
+    }
+}

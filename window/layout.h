@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+
+// Places and sizes of the window and its controls, in pixels within the
+// window's scrollable area.
+namespace layout {
+
+constexpr QPoint windowPosition{189, 113};
+constexpr int clientWidth = 294;  // the area inside the scroll bars
+constexpr int clientHeight = 351;
+
+constexpr QRect emailadres{48, 8, 173, 13};
+constexpr QRect startknop{16, 320, 75, 25};
+constexpr QRect stopknop{112, 320, 75, 25};
+constexpr QRect opnieuwknop{208, 320, 75, 25};
+
+// Cell (R, C): a plain grid at a pitch of 32 pixels.
+constexpr QRect cell(int row, int column)
+{
+    return {8 + 32 * (column - 1), 24 + 32 * (row - 1), 25, 28};
+}
+
+// Done flag of cell (R, C), below the buttons, with a gap after every third
+// row and column.
+constexpr QRect doneFlag(int row, int column)
+{
+    return {72 + 16 * (column - 1) + 8 * ((column - 1) / 3),
+            360 + 16 * (row - 1) + 8 * ((row - 1) / 3), 17, 17};
+}
+
+// Candidate (P, Q), right of the cells, with a gap after every cell's block.
+constexpr QRect candidate(int candidateRow, int candidateColumn)
+{
+    return {304 + 16 * (candidateColumn - 1) + 8 * ((candidateColumn - 1) / 3),
+            24 + 16 * (candidateRow - 1) + 8 * ((candidateRow - 1) / 3), 17, 17};
+}
+
+// The chequer: boxes (1, 1), (1, 3), (2, 2), (3, 1) and (3, 3) are green.
+constexpr bool inGreenBox(int row, int column)
+{
+    return ((row - 1) / 3 + (column - 1) / 3) % 2 == 0;
+}
+inline QColor moneyGreen()
+{
+    return QColor(192, 220, 192);
+}
+
+// Font heights in pixels.
+constexpr int windowFontPixels = 11;
+constexpr int cellFontPixels = 16;
+
+} // namespace layout

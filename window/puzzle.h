@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/form.h"
+
+#include <QChar>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program's one window. It shows the 9 x 9 cells, the three buttons and a
+// contact line, and carries, outside its initial client area, the done flags
+// and the 27 x 27 candidate grid. Those controls are the whole state of the
+// puzzle: the board store's and the solver's routines below are methods of this
+// window that reach the controls by composing their names and looking them up.
+//
+// The methods are defined by subsystem:
+//   board/boardstore.cpp        lookups and the reset
+//   solver/ingevuldcontrole.cpp fill-in propagation
+//   solver/controleuniek.cpp    unique-candidate checks
+//   solver/solverun.cpp         the solve run behind "starten"
+//   window/puzzle.cpp           controls, events and the key filter
+class Thoofdblad : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit Thoofdblad(QWidget *parent = nullptr);
+
+    QLabel *emailadres = nullptr;
+    QPushButton *startknop = nullptr;
+    QPushButton *stopknop = nullptr;
+    QPushButton *opnieuwknop = nullptr;
+
+    // Board store: all candidates set, all done flags clear, all cells empty
+    // and enabled, "starten" enabled.
+    void initialiseren();
+
+    // Fill-in propagation: one pass over the cells, box by box, carrying every
+    // digit not yet done into the candidate grid.
+    void ingevuldcontrole();
+
+    // Unique-candidate checks over boxes, rows and columns: naked singles are
+    // written and propagated at once, hidden singles narrowed to their digit.
+    void controleuniekpervierkant();
+    void controleuniekperrij();
+    void controleuniekperkolom();
+
+    // Event handlers.
+    void FormCreate(QObject *Sender);
+    void startknopClick(QObject *Sender);
+    void stopknopClick(QObject *Sender);
+    void opnieuwknopClick(QObject *Sender);
+    void Edit1KeyPress(QObject *Sender, QChar &Key);
+
+    // The groups a unique-candidate check walks.
+    enum class GroupKind { Box, Row, Column };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void wireEvents();
+    void checkUnique(GroupKind kind);
+    void unlockInputs();
+
+    // Lookups by composed name; each stores what it found in the matching
+    // current control.
+    void findCell(int n);
+    void findDoneFlag(int n);
+    void findCandidate(int candidateRow, int candidateColumn);
+
+    // The digit of the current cell: the integer value of its text.
+    int currentDigit() const;
+
+    // The controls most recently found.
+    QLineEdit *currentCell = nullptr;
+    QCheckBox *currentDoneFlag = nullptr;
+    QCheckBox *currentCandidate = nullptr;
+};
