@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/conversions.h"
-
-#include <QLatin1String>
-#include <QString>
+#include "platform/componentname.h"
 
 // Numbering and naming of the board store's controls.
 //
@@ -35,17 +32,17 @@ constexpr int candidateColumn(int column, int digit)
 }
 
 // Names as the program composes them: a lower-case prefix and a decimal number.
-inline QString cellName(int n)
+inline ComponentName cellName(int n)
 {
-    return QLatin1String("edit") + IntToStr(n);
+    return ComponentName(QLatin1String("edit"), n);
 }
-inline QString doneFlagName(int n)
+inline ComponentName doneFlagName(int n)
 {
-    return QLatin1String("checkbox") + IntToStr(n);
+    return ComponentName(QLatin1String("checkbox"), n);
 }
-inline QString candidateName(int candidateRow, int candidateColumn)
+inline ComponentName candidateName(int candidateRow, int candidateColumn)
 {
-    return QLatin1String("checkbox") + IntToStr(candidateNumber(candidateRow, candidateColumn));
+    return ComponentName(QLatin1String("checkbox"), candidateNumber(candidateRow, candidateColumn));
 }
 
 } // namespace board

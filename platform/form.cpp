@@ -21,3 +21,12 @@ void TForm::fixLayout(int clientWidth, int clientHeight)
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     setFixedSize(clientWidth + extent, clientHeight + extent);
 }
+
+QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
+{
+    QWidget *parent = parentPanel ? parentPanel : widget();
+    auto *panel = new QWidget(parent);
+    panel->setGeometry(area.translated(-parent->mapTo(widget(), QPoint(0, 0))));
+    panel->setFocusPolicy(Qt::NoFocus);
+    return panel;
+}

@@ -23,16 +23,25 @@ public:
     qsizetype ComponentCount() const { return m_components.size(); }
 
 protected:
-    // Creates a named control at (left, top) with the given size.
+    // Creates a named control at `place`, given in the coordinates of the
+    // scrollable area, on the content widget or on one of its panels.
     template <class Control>
-    Control *createControl(const QString &name, int left, int top, int width, int height)
+    Control *createControl(const QString &name, const QRect &place, QWidget *panel = nullptr)
     {
-        auto *control = new Control(widget());
+        QWidget *parent = panel ? panel : widget();
+        auto *control = new Control(parent);
         control->setObjectName(name);
-        control->setGeometry(left, top, width, height);
+        control->setGeometry(place.translated(-parent->mapTo(widget(), QPoint(0, 0))));
         m_components.add(control);
         return control;
     }
+
+    // Creates an unnamed, transparent panel covering `area` (in the coordinates
+    // of the scrollable area), on the content widget or on another panel: a
+    // place to gather small controls. Qt's repainting walks all the siblings of
+    // every changed control, so hundreds of check boxes are best kept in small
+    // groups rather than side by side on one widget.
+    QWidget *createPanel(const QRect &area, QWidget *panel = nullptr);
 
     // Fixes the scroll range to cover every control, and sizes the window so
     // that the area inside its scroll bars is clientWidth x clientHeight and

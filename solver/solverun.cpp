@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 constexpr int passes = 81;
 }
@@ -28,6 +30,7 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     }
     Application().ProcessMessages();
 
+    std::optional<Exception> failure;
     try {
         for (int pass = 1; pass <= passes; ++pass) {
             ingevuldcontrole();
@@ -36,15 +39,9 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
             controleuniekperkolom();
         }
     } catch (const Exception &error) {
-        unlockInputs();
-        Application().HandleException(error);
-        return;
+        failure = error;
     }
-    unlockInputs();
-}
 
-void Thoofdblad::unlockInputs()
-{
     startknop->setEnabled(true);
     stopknop->setEnabled(true);
     opnieuwknop->setEnabled(true);
@@ -53,4 +50,7 @@ void Thoofdblad::unlockInputs()
         currentCell->setEnabled(true);
     }
     Application().ProcessMessages();
+
+    if (failure)
+        Application().HandleException(*failure);
 }

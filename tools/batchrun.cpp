@@ -11,7 +11,7 @@ namespace batch {
 
 namespace {
 
-template <class Control> Control *control(const Thoofdblad &window, const QString &name)
+template <class Control> Control *control(const Thoofdblad &window, QStringView name)
 {
     return qobject_cast<Control *>(window.FindComponent(name));
 }

@@ -5,6 +5,7 @@
 #include "window/icon.h"
 #include "window/layout.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -64,23 +65,36 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
 // "Stoppen", done flags, "opnieuw". The focus chain follows creation order.
 void Thoofdblad::createControls()
 {
+    // Every check box joins one non-exclusive button group, which changes
+    // nothing of its behaviour. Without a group, each change of a check box
+    // asks its parent for all its sibling buttons (to see whether one of them
+    // is checked exclusively): a walk over some 900 controls per change.
+    auto *checkBoxes = new QButtonGroup(this);
+    checkBoxes->setExclusive(false);
+
+    // The candidates sit on one panel per cell's block, on a panel for the grid.
+    QWidget *candidateGrid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
+    QWidget *blocks[10][10] = {};
+    for (int R = 1; R <= 9; ++R)
+        for (int C = 1; C <= 9; ++C)
+            blocks[R][C] = createPanel(layout::candidate(3 * R - 2, 3 * C - 2) |
+                                           layout::candidate(3 * R, 3 * C),
+                                       candidateGrid);
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
-            const QRect place = layout::candidate(P, Q);
             auto *candidate = createControl<QCheckBox>(
-                QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)), place.x(),
-                place.y(), place.width(), place.height());
+                QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)),
+                layout::candidate(P, Q), blocks[(P + 2) / 3][(Q + 2) / 3]);
             candidate->setEnabled(false);
+            checkBoxes->addButton(candidate);
         }
     }
 
     const QFont cellFont = sansSerif(layout::cellFontPixels);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            const QRect place = layout::cell(R, C);
             auto *cell = createControl<QLineEdit>(
-                QStringLiteral("Edit%1").arg(board::cellNumber(R, C)), place.x(), place.y(),
-                place.width(), place.height());
+                QStringLiteral("Edit%1").arg(board::cellNumber(R, C)), layout::cell(R, C));
             cell->setMaxLength(1);
             cell->setFont(cellFont);
             cell->setLayoutDirection(Qt::LeftToRight);
@@ -95,8 +109,7 @@ void Thoofdblad::createControls()
     }
 
     const auto button = [this](const char *name, const QRect &place, const char *caption) {
-        auto *control = createControl<QPushButton>(QLatin1String(name), place.x(), place.y(),
-                                                   place.width(), place.height());
+        auto *control = createControl<QPushButton>(QLatin1String(name), place);
         control->setText(QLatin1String(caption));
         control->setAutoDefault(false);
         return control;
@@ -104,21 +117,20 @@ void Thoofdblad::createControls()
     startknop = button("startknop", layout::startknop, "starten");
     stopknop = button("stopknop", layout::stopknop, "Stoppen");
 
+    QWidget *doneFlags = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            const QRect place = layout::doneFlag(R, C);
             auto *flag = createControl<QCheckBox>(
-                QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)), place.x(), place.y(),
-                place.width(), place.height());
+                QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)), layout::doneFlag(R, C),
+                doneFlags);
             flag->setEnabled(false);
+            checkBoxes->addButton(flag);
         }
     }
 
     opnieuwknop = button("opnieuwknop", layout::opnieuwknop, "opnieuw");
 
-    emailadres = createControl<QLabel>(QStringLiteral("emailadres"), layout::emailadres.x(),
-                                       layout::emailadres.y(), layout::emailadres.width(),
-                                       layout::emailadres.height());
+    emailadres = createControl<QLabel>(QStringLiteral("emailadres"), layout::emailadres);
     emailadres->setText(QStringLiteral("vakkenwerk@example.org"));
     QPalette red = emailadres->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -64,7 +64,6 @@ private:
     void createControls();
     void wireEvents();
     void checkUnique(GroupKind kind);
-    void unlockInputs();
 
     // Lookups by composed name; each stores what it found in the matching
     // current control.
