@@ -1,0 +1,147 @@
+// The board store: names of the cells, done flags and candidates, lookups by
+// name, and the reset.
+
+#include "testboard.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace testboard;
+
+class TestBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesAreComposedAsSpecified_data();
+    void namesAreComposedAsSpecified();
+    void lookupIgnoresCase_data();
+    void lookupIgnoresCase();
+    void blockPositionsHoldDigitsRowByRow();
+    void startUpLeavesAClearBoard();
+    void resetClearsAPlayedBoard();
+    void resetLeavesStopAndAgainButtonsAlone();
+    void clearedDoneCellStaysDoneUntilReset();
+};
+
+void TestBoard::namesAreComposedAsSpecified_data()
+{
+    QTest::addColumn<QString>("composed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cell 10") << board::cellName(10).toString() << "edit10";
+    QTest::newRow("done flag of cell 10") << board::doneFlagName(10).toString() << "checkbox10";
+    QTest::newRow("digit 5 of (1,1)")
+        << board::candidateName(board::candidateRow(1, 5), board::candidateColumn(1, 5)).toString()
+        << "checkbox202";
+    QTest::newRow("digit 1 of (4,5)")
+        << board::candidateName(board::candidateRow(4, 1), board::candidateColumn(5, 1)).toString()
+        << "checkbox1013";
+    QTest::newRow("digit 9 of (9,9)")
+        << board::candidateName(board::candidateRow(9, 9), board::candidateColumn(9, 9)).toString()
+        << "checkbox2727";
+    QTest::newRow("cell (9,9)") << board::cellName(board::cellNumber(9, 9)).toString() << "edit81";
+    QTest::newRow("cell (2,1)") << board::cellName(board::cellNumber(2, 1)).toString() << "edit10";
+}
+
+void TestBoard::namesAreComposedAsSpecified()
+{
+    QFETCH(QString, composed);
+    QFETCH(QString, expected);
+    QCOMPARE(composed, expected);
+}
+
+void TestBoard::lookupIgnoresCase_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("lower cell") << "edit5" << "Edit5";
+    QTest::newRow("upper candidate") << "CHECKBOX1013" << "CheckBox1013";
+    QTest::newRow("mixed flag") << "cHeCkBoX81" << "CheckBox81";
+    QTest::newRow("button") << "STARTKNOP" << "startknop";
+    QTest::newRow("label") << "EmailAdres" << "emailadres";
+    QTest::newRow("no such cell") << "edit82" << "";
+    QTest::newRow("no such candidate") << "checkbox128" << "";
+}
+
+void TestBoard::lookupIgnoresCase()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    Thoofdblad window;
+    QObject *component = window.FindComponent(asked);
+    QCOMPARE(component ? component->objectName() : QString(), found);
+}
+
+void TestBoard::blockPositionsHoldDigitsRowByRow()
+{
+    // The block of cell (1, 1), walked row by row, is digits 1..9.
+    const QStringList expected{"CheckBox101", "CheckBox102", "CheckBox103",
+                               "CheckBox201", "CheckBox202", "CheckBox203",
+                               "CheckBox301", "CheckBox302", "CheckBox303"};
+    Thoofdblad window;
+    for (int digit = 1; digit <= 9; ++digit)
+        QCOMPARE(candidate(window, 1, 1, digit)->objectName(), expected[digit - 1]);
+    QCOMPARE(window.ComponentCount(), 81 + 81 + 729 + 3 + 1);
+}
+
+void TestBoard::startUpLeavesAClearBoard()
+{
+    Thoofdblad window;
+    QCOMPARE(cells(window), QString(81, u'.'));
+    QCOMPARE(doneFlags(window), QString(81, u'0'));
+    QCOMPARE(candidates(window), QString(729, u'1'));
+    for (int n = 1; n <= 81; ++n)
+        QVERIFY(cell(window, n)->isEnabled());
+    QVERIFY(window.startknop->isEnabled());
+}
+
+void TestBoard::resetClearsAPlayedBoard()
+{
+    Thoofdblad window;
+    enter(window, QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6.."));
+    window.startknop->click();
+    QCOMPARE(filledCount(window), 81);
+    cell(window, 7)->setEnabled(false);
+    window.startknop->setEnabled(false);
+
+    window.opnieuwknop->click();
+    QCOMPARE(cells(window), QString(81, u'.'));
+    QCOMPARE(doneFlags(window), QString(81, u'0'));
+    QCOMPARE(candidates(window), QString(729, u'1'));
+    QVERIFY(cell(window, 7)->isEnabled());
+    QVERIFY(window.startknop->isEnabled());
+}
+
+void TestBoard::resetLeavesStopAndAgainButtonsAlone()
+{
+    Thoofdblad window;
+    window.stopknop->setEnabled(false);
+    window.opnieuwknop->setEnabled(false);
+    window.initialiseren();
+    QVERIFY(!window.stopknop->isEnabled());
+    QVERIFY(!window.opnieuwknop->isEnabled());
+
+    window.stopknop->setEnabled(true);
+    window.initialiseren();
+    QVERIFY(window.stopknop->isEnabled());
+    QVERIFY(!window.opnieuwknop->isEnabled());
+}
+
+void TestBoard::clearedDoneCellStaysDoneUntilReset()
+{
+    Thoofdblad window;
+    cell(window, 1)->setText(QStringLiteral("5"));
+    window.ingevuldcontrole();
+    cell(window, 1)->clear();
+    const QString before = batch::describe(window);
+    window.ingevuldcontrole();
+    window.controleuniekperrij();
+    QCOMPARE(batch::describe(window), before); // never visited again: stays empty
+    QVERIFY(doneFlag(window, 1)->isChecked());
+
+    window.initialiseren();
+    QVERIFY(!doneFlag(window, 1)->isChecked());
+}
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"

@@ -1,0 +1,163 @@
+// The stand-in for the class library: conversions, lookup by name and the
+// application's error report.
+
+#include "platform/application.h"
+#include "platform/componentindex.h"
+#include "platform/componentname.h"
+#include "platform/conversions.h"
+#include "platform/exception.h"
+
+#include <QtTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void strToIntAcceptsDecimalIntegers_data();
+    void strToIntAcceptsDecimalIntegers();
+    void strToIntRejectsOtherText_data();
+    void strToIntRejectsOtherText();
+    void intToStrWritesPlainDecimal();
+    void componentNameComposesPrefixAndNumber_data();
+    void componentNameComposesPrefixAndNumber();
+    void indexFindsNamesWithoutRegardToCase();
+    void reportAddsFullStopAndUsesTitle();
+    void guardHandsEveryErrorToTheReport();
+};
+
+void TestPlatform::strToIntAcceptsDecimalIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("digit") << "7" << 7;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("plus") << "+5" << 5;
+    QTest::newRow("minus") << "-12" << -12;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << int(-2147483648LL);
+}
+
+void TestPlatform::strToIntAcceptsDecimalIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(StrToInt(text), value);
+}
+
+void TestPlatform::strToIntRejectsOtherText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << "a";
+    QTest::newRow("empty") << "";
+    QTest::newRow("sign only") << "-";
+    QTest::newRow("space") << " ";
+    QTest::newRow("leading blank") << " 1";
+    QTest::newRow("trailing blank") << "1 ";
+    QTest::newRow("digit then letter") << "1a";
+    QTest::newRow("decimal point") << "1.0";
+    QTest::newRow("too large") << "2147483648";
+    QTest::newRow("too small") << "-2147483649";
+    QTest::newRow("arabic-indic three") << QString(QChar(0x0663));
+    QTest::newRow("fullwidth one") << QString(QChar(0xFF11));
+}
+
+void TestPlatform::strToIntRejectsOtherText()
+{
+    QFETCH(QString, text);
+    try {
+        StrToInt(text);
+        QFAIL("no conversion error");
+    } catch (const EConvertError &error) {
+        QCOMPARE(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+void TestPlatform::intToStrWritesPlainDecimal()
+{
+    QCOMPARE(IntToStr(4), QStringLiteral("4"));
+    QCOMPARE(IntToStr(2727), QStringLiteral("2727"));
+    QCOMPARE(IntToStr(-15), QStringLiteral("-15"));
+}
+
+void TestPlatform::componentNameComposesPrefixAndNumber_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one digit") << "edit" << 5 << "edit5";
+    QTest::newRow("zero") << "edit" << 0 << "edit0";
+    QTest::newRow("four digits") << "checkbox" << 2727 << "checkbox2727";
+    QTest::newRow("negative") << "x" << -40 << "x-40";
+    QTest::newRow("largest") << "checkbox" << 2147483647 << "checkbox2147483647";
+    QTest::newRow("smallest") << "checkbox" << int(-2147483648LL) << "checkbox-2147483648";
+}
+
+void TestPlatform::componentNameComposesPrefixAndNumber()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    const QByteArray latin1 = prefix.toLatin1();
+    QCOMPARE(ComponentName(QLatin1String(latin1), number).toString(), name);
+}
+
+void TestPlatform::indexFindsNamesWithoutRegardToCase()
+{
+    ComponentIndex index;
+    QObject owner;
+    QList<QObject *> made;
+    for (int n = 1; n <= 2000; ++n) { // enough to make the table grow many times
+        auto *object = new QObject(&owner);
+        object->setObjectName(QStringLiteral("CheckBox%1").arg(n));
+        index.add(object);
+        made << object;
+    }
+    QCOMPARE(index.size(), 2000);
+    QCOMPARE(index.find(u"checkbox1013"), made[1012]);
+    QCOMPARE(index.find(u"CHECKBOX1013"), made[1012]);
+    QCOMPARE(index.find(u"CheckBox1"), made[0]);
+    QCOMPARE(index.find(u"checkbox2000"), made[1999]);
+    QCOMPARE(index.find(u"checkbox2001"), nullptr);
+    QCOMPARE(index.find(u"checkbox101x"), nullptr);
+    QCOMPARE(index.find(u""), nullptr);
+    QCOMPARE(ComponentIndex().find(u"edit1"), nullptr);
+}
+
+void TestPlatform::reportAddsFullStopAndUsesTitle()
+{
+    QStringList shown;
+    Application().setTitle(QStringLiteral("vakkenwerk"));
+    const auto previous = Application().setReporter(
+        [&](const QString &caption, const QString &text) { shown << caption << text; });
+
+    Application().HandleException(EConvertError(QStringLiteral("'a' is not a valid integer value")));
+    Application().HandleException(Exception(QStringLiteral("Already ends.")));
+    Application().setReporter(previous);
+
+    QCOMPARE(shown, (QStringList{"vakkenwerk", "'a' is not a valid integer value.", "vakkenwerk",
+                                 "Already ends."}));
+}
+
+void TestPlatform::guardHandsEveryErrorToTheReport()
+{
+    QStringList shown;
+    const auto previous = Application().setReporter(
+        [&](const QString &, const QString &text) { shown << text; });
+
+    Application().guard([] { StrToInt(u"x"); });
+    Application().guard([] { throw std::runtime_error("plain"); });
+    Application().guard([] { throw 42; });
+    bool ran = false;
+    Application().guard([&] { ran = true; });
+    Application().setReporter(previous);
+
+    QVERIFY(ran);
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0], QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(shown[1], QStringLiteral("plain."));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

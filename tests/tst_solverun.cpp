@@ -1,0 +1,283 @@
+// The solve run behind "starten": locking, 81 passes, unlocking, and the
+// conversion error path.
+
+#include "platform/application.h"
+#include "testboard.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace testboard;
+
+namespace {
+
+const QString example = QStringLiteral("..3...78."
+                                       ".....9..."
+                                       "...123..."
+                                       "234.....1"
+                                       "........."
+                                       "8.....567"
+                                       "...678..."
+                                       "...9....."
+                                       ".12...6..");
+const QString exampleAfterPass1 = QStringLiteral("1.3...78."
+                                                 "...7.9..."
+                                                 "...123..."
+                                                 "234567891"
+                                                 "....9...."
+                                                 "891..4567"
+                                                 "...678..."
+                                                 "...9.2..."
+                                                 ".12..56.8");
+const QString exampleSolved = QStringLiteral("123456789"
+                                             "456789123"
+                                             "789123456"
+                                             "234567891"
+                                             "567891234"
+                                             "891234567"
+                                             "345678912"
+                                             "678912345"
+                                             "912345678");
+
+struct Puzzle
+{
+    QString difficulty;
+    QString givens;
+    QString solution;
+};
+
+QList<Puzzle> loadQqwingPuzzles()
+{
+    QFile file(QStringLiteral(VAKKENWERK_TEST_DATA "/qqwing.csv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QList<Puzzle> puzzles;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromLatin1(file.readLine()).trimmed().split(u',');
+        if (fields.size() >= 3)
+            puzzles.append({fields[0], fields[1], fields[2]});
+    }
+    return puzzles;
+}
+
+// Cells holding a digit that differs from the solution.
+int wrongDigits(const QString &cells, const QString &solution)
+{
+    int wrong = 0;
+    for (int i = 0; i < 81; ++i)
+        if (cells[i] != u'.' && cells[i] != solution[i])
+            ++wrong;
+    return wrong;
+}
+
+bool inputsEnabled(const Thoofdblad &window)
+{
+    return batch::inputsEnabled(window);
+}
+
+// Records the reports instead of showing message boxes.
+class ReportCatcher
+{
+public:
+    ReportCatcher()
+    {
+        m_previous = Application().setReporter(
+            [this](const QString &caption, const QString &text) { reports << caption + u'|' + text; });
+    }
+    ~ReportCatcher() { Application().setReporter(m_previous); }
+    QStringList reports;
+
+private:
+    TApplication::Reporter m_previous;
+};
+
+} // namespace
+
+class TestSolveRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application().setTitle(QStringLiteral("vakkenwerk")); }
+    void workedExamplePassByPass();
+    void workedExampleInOneRun();
+    void inputsAreLockedWhileTheRunWorks();
+    void emptyBoardChangesNothing();
+    void secondRunContinuesAndTakesInTypedDigits();
+    void duplicateDigitEndsNormally();
+    void textThatIsNoIntegerIsReportedAndInputsComeBack();
+    void qqwingPuzzles_data();
+    void qqwingPuzzles();
+};
+
+void TestSolveRun::workedExamplePassByPass()
+{
+    Thoofdblad window;
+    enter(window, example);
+    onePass(window);
+    QCOMPARE(filledCount(window), 36);
+    QCOMPARE(cells(window), exampleAfterPass1);
+    onePass(window);
+    QCOMPARE(filledCount(window), 68);
+    onePass(window);
+    QCOMPARE(cells(window), exampleSolved);
+
+    const QString afterThree = batch::describe(window);
+    onePass(window);
+    QCOMPARE(batch::describe(window), afterThree);
+}
+
+void TestSolveRun::workedExampleInOneRun()
+{
+    ReportCatcher catcher;
+    Thoofdblad window;
+    enter(window, example);
+    window.startknop->click();
+    QCOMPARE(cells(window), exampleSolved);
+    QCOMPARE(doneFlags(window), QString(81, u'1'));
+    for (int R = 1; R <= 9; ++R)
+        for (int C = 1; C <= 9; ++C)
+            for (int digit = 1; digit <= 9; ++digit)
+                QCOMPARE(candidate(window, R, C, digit)->isChecked(),
+                         exampleSolved[board::cellNumber(R, C) - 1] == QChar(u'0' + digit));
+    QVERIFY(inputsEnabled(window));
+    QVERIFY(catcher.reports.isEmpty());
+}
+
+void TestSolveRun::inputsAreLockedWhileTheRunWorks()
+{
+    // A queued call runs at the run's first message point, when the inputs
+    // must already be locked and nothing solved yet.
+    Thoofdblad window;
+    enter(window, example);
+    bool lockedAtStart = false;
+    int filledAtStart = -1;
+    QTimer::singleShot(0, &window, [&] {
+        lockedAtStart = !window.startknop->isEnabled() && !window.stopknop->isEnabled() &&
+                        !window.opnieuwknop->isEnabled();
+        for (int n = 1; n <= 81; ++n)
+            lockedAtStart = lockedAtStart && !cell(window, n)->isEnabled();
+        filledAtStart = filledCount(window);
+    });
+    window.startknop->click();
+    QVERIFY(lockedAtStart);
+    QCOMPARE(filledAtStart, 22);
+    QVERIFY(inputsEnabled(window));
+}
+
+void TestSolveRun::emptyBoardChangesNothing()
+{
+    ReportCatcher catcher;
+    Thoofdblad window;
+    const QString before = batch::describe(window);
+    window.startknop->click();
+    QCOMPARE(batch::describe(window), before);
+    QVERIFY(inputsEnabled(window));
+    QVERIFY(catcher.reports.isEmpty());
+}
+
+void TestSolveRun::secondRunContinuesAndTakesInTypedDigits()
+{
+    const QList<Puzzle> puzzles = loadQqwingPuzzles();
+    const auto hard = std::find_if(puzzles.begin(), puzzles.end(), [](const Puzzle &p) {
+        return p.difficulty == QStringLiteral("expert");
+    });
+    QVERIFY(hard != puzzles.end());
+
+    Thoofdblad window;
+    enter(window, hard->givens);
+    window.startknop->click();
+    const QString first = cells(window);
+    QVERIFY2(first.contains(u'.'), "the expert puzzle should need more than singles");
+
+    // A run on top changes nothing more...
+    const QString state = batch::describe(window);
+    window.startknop->click();
+    QCOMPARE(batch::describe(window), state);
+
+    // ...until the user types a digit; the next run takes it in and goes on
+    // from where the first left off.
+    const int empty = first.indexOf(u'.');
+    cell(window, empty + 1)->setText(hard->solution.mid(empty, 1));
+    window.startknop->click();
+    const QString second = cells(window);
+    QVERIFY(doneFlag(window, empty + 1)->isChecked());
+    QVERIFY(filledCount(window) > 81 - first.count(u'.'));
+    QCOMPARE(wrongDigits(second, hard->solution), 0);
+    for (int i = 0; i < 81; ++i)
+        if (first[i] != u'.')
+            QCOMPARE(second[i], first[i]);
+}
+
+void TestSolveRun::duplicateDigitEndsNormally()
+{
+    ReportCatcher catcher;
+    Thoofdblad window;
+    QString puzzle = example;
+    puzzle[1] = u'3'; // a second 3 in row 1
+    enter(window, puzzle);
+    window.startknop->click();
+    QVERIFY(catcher.reports.isEmpty());
+    QVERIFY(inputsEnabled(window));
+    QVERIFY(cells(window).contains(u'.'));
+    for (int digit = 1; digit <= 9; ++digit) // the later duplicate's block ran out
+        QVERIFY(!candidate(window, 1, 3, digit)->isChecked());
+}
+
+void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
+{
+    ReportCatcher catcher;
+    Thoofdblad window;
+    enter(window, example);
+    const int bad = board::cellNumber(5, 9); // in the last box: most cells go first
+    cell(window, bad)->setText(QStringLiteral("x"));
+
+    window.startknop->click();
+
+    QCOMPARE(catcher.reports,
+             QStringList{QStringLiteral("vakkenwerk|'x' is not a valid integer value.")});
+    QVERIFY(inputsEnabled(window));
+    QVERIFY(!doneFlag(window, bad)->isChecked());
+    QVERIFY(doneFlag(window, 1 + 2)->isChecked()); // the store keeps what was done
+    QCOMPARE(cell(window, bad)->text(), QStringLiteral("x"));
+
+    // Corrected, the next run takes the cell in and finishes the puzzle.
+    cell(window, bad)->setText(QStringLiteral("4"));
+    window.startknop->click();
+    QCOMPARE(catcher.reports.size(), 1);
+    QCOMPARE(cells(window), exampleSolved);
+}
+
+void TestSolveRun::qqwingPuzzles_data()
+{
+    QTest::addColumn<QString>("difficulty");
+    QTest::addColumn<QString>("givens");
+    QTest::addColumn<QString>("solution");
+    const QList<Puzzle> puzzles = loadQqwingPuzzles();
+    QVERIFY(!puzzles.isEmpty());
+    int i = 0;
+    for (const Puzzle &p : puzzles)
+        QTest::addRow("%d %s", ++i, qPrintable(p.difficulty)) << p.difficulty << p.givens << p.solution;
+}
+
+void TestSolveRun::qqwingPuzzles()
+{
+    QFETCH(QString, difficulty);
+    QFETCH(QString, givens);
+    QFETCH(QString, solution);
+    Thoofdblad window;
+    enter(window, givens);
+    window.startknop->click();
+    const QString after = batch::describe(window);
+
+    QCOMPARE(wrongDigits(cells(window), solution), 0);
+    if (difficulty == QStringLiteral("simple") || difficulty == QStringLiteral("easy"))
+        QCOMPARE(cells(window), solution);
+    window.startknop->click();
+    QCOMPARE(batch::describe(window), after);
+}
+
+QTEST_MAIN(TestSolveRun)
+#include "tst_solverun.moc"

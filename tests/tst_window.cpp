@@ -1,0 +1,264 @@
+// The main window: layout, look, key filter, keyboard order and buttons.
+
+#include "platform/application.h"
+#include "testboard.h"
+#include "window/icon.h"
+#include "window/layout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace testboard;
+
+namespace {
+
+QRect placeOf(const Thoofdblad &window, const QString &name)
+{
+    const auto *control = qobject_cast<QWidget *>(window.FindComponent(name));
+    return QRect(control->mapTo(window.widget(), QPoint(0, 0)), control->size());
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application().setTitle(QStringLiteral("vakkenwerk")); }
+    void controlsStandWhereTheLayoutSays_data();
+    void controlsStandWhereTheLayoutSays();
+    void captionsAndSettings();
+    void clientAreaAndScrollRange();
+    void windowCannotBeResizedOrMaximised();
+    void chequerByBoxAlsoWhenDisabled();
+    void iconPixels();
+    void keyFilter_data();
+    void keyFilter();
+    void focusStartsInFirstCellAndFollowsKeyboardOrder();
+    void startenSolvesThroughARealClick();
+    void opnieuwClearsAfterARun();
+    void stoppenCloses();
+};
+
+void TestWindow::controlsStandWhereTheLayoutSays_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("first cell") << "Edit1" << QRect(8, 24, 25, 28);
+    QTest::newRow("cell 13") << "Edit13" << QRect(8 + 3 * 32, 24 + 32, 25, 28);
+    QTest::newRow("last cell") << "Edit81" << QRect(264, 280, 25, 28);
+    QTest::newRow("starten") << "startknop" << QRect(16, 320, 75, 25);
+    QTest::newRow("Stoppen") << "stopknop" << QRect(112, 320, 75, 25);
+    QTest::newRow("opnieuw") << "opnieuwknop" << QRect(208, 320, 75, 25);
+    QTest::newRow("label") << "emailadres" << QRect(48, 8, 173, 13);
+    QTest::newRow("first done flag") << "CheckBox1" << QRect(72, 360, 17, 17);
+    QTest::newRow("done flag (4,4)") << "CheckBox31" << QRect(72 + 48 + 8, 360 + 48 + 8, 17, 17);
+    QTest::newRow("last done flag") << "CheckBox81" << QRect(216, 504, 17, 17);
+    QTest::newRow("first candidate") << "CheckBox101" << QRect(304, 24, 17, 17);
+    QTest::newRow("candidate (4,5)") << "CheckBox405" << QRect(304 + 64 + 8, 24 + 48 + 8, 17, 17);
+    QTest::newRow("last candidate") << "CheckBox2727" << QRect(784, 504, 17, 17);
+}
+
+void TestWindow::controlsStandWhereTheLayoutSays()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    Thoofdblad window;
+    QCOMPARE(placeOf(window, name), place);
+}
+
+void TestWindow::captionsAndSettings()
+{
+    Thoofdblad window;
+    QCOMPARE(window.objectName(), QStringLiteral("hoofdblad"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vakkenwerk"));
+    QCOMPARE(window.startknop->text(), QStringLiteral("starten"));
+    QCOMPARE(window.stopknop->text(), QStringLiteral("Stoppen"));
+    QCOMPARE(window.opnieuwknop->text(), QStringLiteral("opnieuw"));
+    QVERIFY(window.emailadres->text().endsWith(QStringLiteral("@example.org")));
+    QCOMPARE(window.emailadres->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(window.font().pixelSize(), 11);
+    QCOMPARE(window.pos(), QPoint(189, 113));
+    for (int n = 1; n <= 81; ++n) {
+        QCOMPARE(cell(window, n)->maxLength(), 1);
+        QCOMPARE(cell(window, n)->font().pixelSize(), 16);
+        QVERIFY(!doneFlag(window, n)->isEnabled());
+        QVERIFY(doneFlag(window, n)->text().isEmpty());
+    }
+    for (int P = 1; P <= 27; ++P)
+        for (int Q = 1; Q <= 27; ++Q)
+            QVERIFY(!qobject_cast<QWidget *>(window.FindComponent(board::candidateName(P, Q)))
+                         ->isEnabled());
+}
+
+void TestWindow::clientAreaAndScrollRange()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.widget()->size(), QSize(801, 521));
+    QCOMPARE(window.viewport()->size(), QSize(294, 351));
+    QCOMPARE(window.horizontalScrollBar()->maximum(), 801 - 294);
+    QCOMPARE(window.verticalScrollBar()->maximum(), 521 - 351);
+    // At start the cells, the label and the buttons are fully in view.
+    const QRect visible(QPoint(0, 0), window.viewport()->size());
+    for (const char *name : {"Edit1", "Edit81", "emailadres", "opnieuwknop"})
+        QVERIFY2(visible.contains(placeOf(window, QLatin1String(name))), name);
+    QVERIFY(!visible.intersects(placeOf(window, QStringLiteral("CheckBox101"))));
+    QVERIFY(!visible.intersects(placeOf(window, QStringLiteral("CheckBox1"))));
+}
+
+void TestWindow::windowCannotBeResizedOrMaximised()
+{
+    Thoofdblad window;
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+void TestWindow::chequerByBoxAlsoWhenDisabled()
+{
+    Thoofdblad window;
+    const QColor green(192, 220, 192);
+    const QColor plain = QApplication::palette(cell(window, 4)).color(QPalette::Active, QPalette::Base);
+    for (int R = 1; R <= 9; ++R) {
+        for (int C = 1; C <= 9; ++C) {
+            const bool greenBox = ((R - 1) / 3 + (C - 1) / 3) % 2 == 0;
+            const QPalette palette = cell(window, board::cellNumber(R, C))->palette();
+            for (const auto group : {QPalette::Active, QPalette::Disabled}) {
+                const QColor shown = palette.color(group, QPalette::Base);
+                if (greenBox)
+                    QCOMPARE(shown, green);
+                else if (group == QPalette::Active)
+                    QCOMPARE(shown, plain);
+            }
+        }
+    }
+}
+
+void TestWindow::iconPixels()
+{
+    const QImage icon = vakkenwerkIcon();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    const QList<int> lines{0, 11, 21, 31};
+    const QList<int> columns{1, 11, 21, 31};
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool black = columns.contains(x) || (lines.contains(y) && x != 0);
+            QCOMPARE(icon.pixel(x, y), black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    Thoofdblad window;
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+             icon);
+}
+
+void TestWindow::keyFilter_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7" << "7";
+    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1" << "1";
+    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9" << "9";
+    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0" << "";
+    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a" << "";
+    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " " << "";
+    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "." << "";
+    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-" << "";
+    QTest::newRow("non-latin digit swallowed") << "" << 0 << QString(QChar(0x0663)) << "";
+    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3" << "7";
+    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b" << "";
+    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x" << "4";
+    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15" << "4";
+}
+
+void TestWindow::keyFilter()
+{
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    Thoofdblad window;
+    QLineEdit *edit = cell(window, 40);
+    edit->setText(start);
+    edit->end(false);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &release);
+    QCOMPARE(edit->text(), result);
+}
+
+void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()
+{
+    Thoofdblad window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), cell(window, 1));
+
+    // Keys that type nothing keep their usual behaviour: Tab moves on.
+    QStringList order;
+    for (int i = 0; i < 84; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QStringList expected;
+    for (int n = 2; n <= 81; ++n)
+        expected << QStringLiteral("Edit%1").arg(n);
+    expected << "startknop" << "stopknop" << "opnieuwknop" << "Edit1";
+    QCOMPARE(order, expected);
+}
+
+void TestWindow::startenSolvesThroughARealClick()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString puzzle = QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6..");
+    for (int n = 1; n <= 81; ++n)
+        if (puzzle[n - 1] != u'.')
+            QTest::keyClicks(cell(window, n), puzzle.mid(n - 1, 1));
+    QCOMPARE(filledCount(window), 22);
+
+    QTest::mouseClick(window.startknop, Qt::LeftButton);
+    QCOMPARE(cells(window), QStringLiteral("123456789456789123789123456234567891567891234891234567"
+                                           "345678912678912345912345678"));
+    QVERIFY(batch::inputsEnabled(window));
+}
+
+void TestWindow::opnieuwClearsAfterARun()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
+    QTest::mouseClick(window.startknop, Qt::LeftButton);
+    QCOMPARE(doneFlags(window).count(u'1'), 1);
+
+    QTest::mouseClick(window.opnieuwknop, Qt::LeftButton);
+    QCOMPARE(cells(window), QString(81, u'.'));
+    QCOMPARE(doneFlags(window), QString(81, u'0'));
+    QCOMPARE(candidates(window), QString(729, u'1'));
+}
+
+void TestWindow::stoppenCloses()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
+    QTest::mouseClick(window.stopknop, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,0 +1,29 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs
+# when any of them is missing. Needs root or sudo for the install itself.
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev           # Qt 6 Widgets, Gui, Core and Test
+    fonts-dejavu-core      # a sans-serif font so that text renders on a bare machine
+    libbenchmark-dev       # Google Benchmark, for bench/
+    qqwing                 # puzzle generator, for the soak
+    python3                # the soak's checker
+)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" \
+            || missing+=("$package")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
