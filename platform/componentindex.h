@@ -25,12 +25,13 @@ public:
 private:
     struct Entry
     {
-        QString name;
+        QString folded; // the name, case-folded
         size_t hash = 0;
         QObject *component = nullptr;
     };
 
     static size_t hashOf(QStringView name);
+    static bool matches(const Entry &entry, QStringView name);
     void grow();
 
     std::vector<Entry> m_slots; // open addressing, linear probing; size a power of two

@@ -1,0 +1,88 @@
+// Benchmarks of the real window, offscreen: creating it, a reset, a solve run
+// and a control lookup.
+
+#include "board/board.h"
+#include "platform/application.h"
+#include "tools/batchrun.h"
+#include "window/puzzle.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The puzzles of the solve-run cases.
+const char *const emptyBoard = ".................................................................................";
+// Solved by the singles within a few passes (from qqwing, "simple").
+const char *const solvable = ".5.2879..7......2......4....8.56......4.72....2.1...7..6....5....5..9.82.4.......";
+// Needs more than singles (from qqwing, "expert"): every pass walks every
+// cell left open.
+const char *const stuck = "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7";
+
+void windowCreation(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Thoofdblad window; // creation includes the reset of its creation event
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(windowCreation)->Unit(benchmark::kMillisecond);
+
+void reset(benchmark::State &state)
+{
+    Thoofdblad window;
+    window.show();
+    for (auto _ : state)
+        window.initialiseren();
+}
+BENCHMARK(reset)->Unit(benchmark::kMicrosecond);
+
+void solveRun(benchmark::State &state, const char *puzzle)
+{
+    Thoofdblad window;
+    window.show();
+    QApplication::processEvents();
+    QString error;
+    const QStringList cells = *batch::parsePuzzle(QLatin1String(puzzle), false, &error);
+    for (auto _ : state) {
+        state.PauseTiming();
+        batch::enterPuzzle(window, cells);
+        QApplication::processEvents(); // the reset's repaint is not the run's
+        state.ResumeTiming();
+        window.startknop->click();
+    }
+}
+BENCHMARK_CAPTURE(solveRun, empty_board, emptyBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, solved_by_singles, solvable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, needs_more_than_singles, stuck)->Unit(benchmark::kMillisecond);
+
+void lookup(benchmark::State &state)
+{
+    Thoofdblad window;
+    int P = 1;
+    int Q = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(window.FindComponent(board::candidateName(P, Q)));
+        if (++Q > 27) {
+            Q = 1;
+            P = P % 27 + 1;
+        }
+    }
+}
+BENCHMARK(lookup);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    Application().setTitle(QStringLiteral("vakkenwerk"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

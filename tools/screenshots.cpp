@@ -1,0 +1,68 @@
+// vakkenwerk-screenshots: PNG pictures of the real window, headless.
+//
+//   vakkenwerk-screenshots DIRECTORY
+//
+// Writes, for the window at start and after solving a puzzle, three pictures:
+// scrolled to the top left (start.png, solved.png), to the bottom right where
+// the candidate grid ends (start-candidates.png, ...), and to the bottom left
+// where the done flags are (start-flags.png, ...).
+
+#include "platform/application.h"
+#include "tools/batchrun.h"
+#include "window/puzzle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cstdio>
+
+namespace {
+
+bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool right, bool down)
+{
+    window.horizontalScrollBar()->setValue(right ? window.horizontalScrollBar()->maximum() : 0);
+    window.verticalScrollBar()->setValue(down ? window.verticalScrollBar()->maximum() : 0);
+    QApplication::processEvents();
+    const QString path = directory.filePath(name);
+    const bool saved = window.grab().save(path, "PNG");
+    std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    Application().setTitle(QStringLiteral("vakkenwerk"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vakkenwerk-screenshots DIRECTORY\n");
+        return 2;
+    }
+    const QDir directory(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(directory.path());
+
+    Thoofdblad window;
+    window.show();
+    QApplication::processEvents();
+    const auto saveAll = [&](const QString &stem) {
+        bool ok = save(window, directory, stem + QStringLiteral(".png"), false, false);
+        ok = save(window, directory, stem + QStringLiteral("-candidates.png"), true, true) && ok;
+        ok = save(window, directory, stem + QStringLiteral("-flags.png"), false, true) && ok;
+        return ok;
+    };
+    bool ok = saveAll(QStringLiteral("start"));
+
+    // The worked example: the singles fill every cell within three passes.
+    QString error;
+    batch::enterPuzzle(window, *batch::parsePuzzle(
+        QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6.."),
+        false, &error));
+    window.startknop->click();
+    ok = saveAll(QStringLiteral("solved")) && ok;
+    return ok ? 0 : 1;
+}
