@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <vector>
 
@@ -91,7 +92,10 @@ int main(int argc, char *argv[])
         std::nth_element(nanoseconds.begin(), middle, nanoseconds.end());
         medianMs = *middle / 1e6;
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     err << "puzzles read: " << nanoseconds.size() << ", filled completely: " << complete
-        << ", median solve run: " << QString::number(medianMs, 'f', 3) << " ms" << Qt::endl;
+        << ", median solve run: " << QString::number(medianMs, 'f', 3) << " ms"
+        << ", peak memory: " << usage.ru_maxrss << " KiB" << Qt::endl;
     return badLines > 0 || lockedRuns > 0 ? 1 : 0;
 }
