@@ -39,10 +39,13 @@ void reset(benchmark::State &state)
 }
 BENCHMARK(reset)->Unit(benchmark::kMicrosecond);
 
-void solveRun(benchmark::State &state, const char *puzzle)
+// A run on the shown window includes its two repaints; on a hidden one it is
+// the solver's work alone.
+void solveRun(benchmark::State &state, const char *puzzle, bool shown)
 {
     Thoofdblad window;
-    window.show();
+    if (shown)
+        window.show();
     QApplication::processEvents();
     QString error;
     const QStringList cells = *batch::parsePuzzle(QLatin1String(puzzle), false, &error);
@@ -54,9 +57,13 @@ void solveRun(benchmark::State &state, const char *puzzle)
         window.startknop->click();
     }
 }
-BENCHMARK_CAPTURE(solveRun, empty_board, emptyBoard)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(solveRun, solved_by_singles, solvable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(solveRun, needs_more_than_singles, stuck)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, empty_board, emptyBoard, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, solved_by_singles, solvable, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, needs_more_than_singles, stuck, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, empty_board_hidden_window, emptyBoard, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, needs_more_than_singles_hidden_window, stuck, false)
+    ->Unit(benchmark::kMillisecond);
 
 void lookup(benchmark::State &state)
 {

@@ -16,29 +16,34 @@ constexpr quint64 upperHalf = 0xFFFFFFFF00000000ull;
 
 } // namespace
 
-// Hashes four characters at a time. Setting bit 5 of every character maps an
-// ASCII capital to its small letter; it also maps some other characters onto
-// each other, which only makes their hashes equal, never their names. Other
-// characters outside ASCII are folded first.
-quint64 ComponentIndex::hashOf(QStringView name)
+// Hashes four characters at a time as one 64-bit word, each word multiplied
+// by its own constant so that the multiplications do not wait for each other,
+// then mixes the sum. Setting bit 5 of every character maps an ASCII capital
+// to its small letter; it also maps some other characters onto each other,
+// which only makes their hashes equal, never their names. A word with a
+// character outside ASCII is case-folded character by character first.
+inline quint64 ComponentIndex::hashOf(QStringView name)
 {
+    static constexpr quint64 multipliers[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                               0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
     constexpr quint64 lowerBits = 0x0020002000200020ull;
-    quint64 hash = 0x9E3779B97F4A7C15ull ^ static_cast<quint64>(name.size());
-    qsizetype i = 0;
-    for (; i + 4 <= name.size(); i += 4) {
-        char16_t chunk[4];
-        for (int k = 0; k < 4; ++k) {
-            const char16_t u = name[i + k].unicode();
-            chunk[k] = u < 0x80 ? u : folded(u);
+    constexpr quint64 nonAscii = 0xFF80FF80FF80FF80ull;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(name.data());
+    const qsizetype size = name.size();
+    quint64 hash = static_cast<quint64>(size) * 0xFF51AFD7ED558CCDull;
+    for (qsizetype i = 0; i < size; i += 4) {
+        quint64 word = 0;
+        if (i + 4 <= size)
+            std::memcpy(&word, chars + i, sizeof word);
+        else
+            std::memcpy(&word, chars + i, sizeof(char16_t) * (size - i));
+        if (word & nonAscii) {
+            word = 0;
+            for (qsizetype k = 0; k < 4 && i + k < size; ++k)
+                word |= static_cast<quint64>(folded(chars[i + k])) << (16 * k);
         }
-        quint64 word;
-        std::memcpy(&word, chunk, sizeof word);
-        hash = (hash ^ (word | lowerBits)) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 29;
-    }
-    for (; i < name.size(); ++i) {
-        const char16_t u = name[i].unicode();
-        hash = (hash ^ ((u < 0x80 ? u : folded(u)) | 0x20u)) * 0xC4CEB9FE1A85EC53ull;
+        hash += (word | lowerBits) * multipliers[(i / 4) & 3];
+        hash = (hash << 27) | (hash >> 37);
     }
     hash ^= hash >> 33; // spread the high bits into the low ones the table uses
     hash *= 0xFF51AFD7ED558CCDull;
@@ -46,20 +51,19 @@ quint64 ComponentIndex::hashOf(QStringView name)
     return hash;
 }
 
-bool ComponentIndex::matches(const Entry &entry, QStringView name) const
+inline bool ComponentIndex::matches(const Entry &entry, QStringView name) const
 {
     if (entry.length != static_cast<size_t>(name.size()))
         return false;
     const char16_t *key = m_names.data() + entry.offset;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t u = name[i].unicode();
-        if (u != key[i] && folded(u) != key[i])
+    const auto *chars = reinterpret_cast<const char16_t *>(name.data());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (chars[i] != key[i] && folded(chars[i]) != key[i])
             return false;
-    }
     return true;
 }
 
-size_t ComponentIndex::slotOf(QStringView name, quint64 hash) const
+inline size_t ComponentIndex::slotOf(QStringView name, quint64 hash) const
 {
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
