@@ -87,6 +87,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
+    Application().Initialize();
     Application().setTitle(QStringLiteral("vakkenwerk"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,8 +2,10 @@
 
 #include "platform/exception.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace {
 
@@ -21,6 +23,12 @@ QString messageOf(const std::exception &error)
 }
 
 } // namespace
+
+void TApplication::Initialize()
+{
+    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
+}
 
 void TApplication::setTitle(const QString &title)
 {

@@ -14,6 +14,11 @@ public:
     // Shows one error to the user: a caption and a text.
     using Reporter = std::function<void(const QString &caption, const QString &text)>;
 
+    // Initialises the application: gives every window the classic look of the
+    // desktop the program was first made for (Qt's "Windows" style: grey
+    // buttons, sunken fields). Call once, after the QApplication exists.
+    void Initialize();
+
     // Sets the title: the caption of error reports and the name the desktop
     // groups the program's windows under.
     void setTitle(const QString &title);

@@ -33,10 +33,19 @@ inline quint64 ComponentIndex::hashOf(QStringView name)
     quint64 hash = static_cast<quint64>(size) * 0xFF51AFD7ED558CCDull;
     for (qsizetype i = 0; i < size; i += 4) {
         quint64 word = 0;
-        if (i + 4 <= size)
+        switch (size - i) {
+        case 3:
+            word |= static_cast<quint64>(chars[i + 2]) << 32;
+            Q_FALLTHROUGH();
+        case 2:
+            word |= static_cast<quint64>(chars[i + 1]) << 16;
+            Q_FALLTHROUGH();
+        case 1:
+            word |= chars[i];
+            break;
+        default:
             std::memcpy(&word, chars + i, sizeof word);
-        else
-            std::memcpy(&word, chars + i, sizeof(char16_t) * (size - i));
+        }
         if (word & nonAscii) {
             word = 0;
             for (qsizetype k = 0; k < 4 && i + k < size; ++k)
@@ -51,11 +60,12 @@ inline quint64 ComponentIndex::hashOf(QStringView name)
     return hash;
 }
 
-inline bool ComponentIndex::matches(const Entry &entry, QStringView name) const
+inline bool ComponentIndex::matches(const Slot &slot, QStringView name) const
 {
-    if (entry.length != static_cast<size_t>(name.size()))
+    const char16_t *stored = m_names.data() + slot.offset;
+    if (stored[0] != name.size())
         return false;
-    const char16_t *key = m_names.data() + entry.offset;
+    const char16_t *key = stored + 1;
     const auto *chars = reinterpret_cast<const char16_t *>(name.data());
     for (qsizetype i = 0; i < name.size(); ++i)
         if (chars[i] != key[i] && folded(chars[i]) != key[i])
@@ -66,12 +76,10 @@ inline bool ComponentIndex::matches(const Entry &entry, QStringView name) const
 inline size_t ComponentIndex::slotOf(QStringView name, quint64 hash) const
 {
     const size_t mask = m_slots.size() - 1;
+    const auto tag = static_cast<quint32>(hash >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint64 slot = m_slots[i];
-        if (slot == 0)
-            return i;
-        if ((slot & upperHalf) == (hash & upperHalf) &&
-            matches(m_entries[(slot & ~upperHalf) - 1], name))
+        const Slot &slot = m_slots[i];
+        if (!slot.component || (slot.tag == tag && matches(slot, name)))
             return i;
     }
 }
@@ -79,44 +87,43 @@ inline size_t ComponentIndex::slotOf(QStringView name, quint64 hash) const
 void ComponentIndex::add(QObject *component)
 {
     const QString name = component->objectName();
-    const quint64 hash = hashOf(name);
-    if (!m_slots.empty()) {
-        const quint64 slot = m_slots[slotOf(name, hash)];
-        if (slot != 0) {
-            m_entries[(slot & ~upperHalf) - 1].component = component;
-            return;
-        }
-    }
+    // The length is stored in one character; no control has a longer name.
+    Q_ASSERT(name.size() < 0x10000);
+    if (2 * (m_count + 1) > static_cast<qsizetype>(m_slots.size()))
+        grow();
 
-    Entry entry{component, static_cast<quint32>(m_names.size()),
-                static_cast<quint32>(name.size())};
-    for (const QChar c : name)
-        m_names.push_back(folded(c.unicode()));
-    m_entries.push_back(entry);
-    if (2 * m_entries.size() > m_slots.size())
-        rebuildSlots(std::max<size_t>(16, 2 * m_slots.size()));
-    else
-        m_slots[slotOf(name, hash)] = (hash & upperHalf) | m_entries.size();
+    const quint64 hash = hashOf(name);
+    Slot &slot = m_slots[slotOf(name, hash)];
+    if (!slot.component) {
+        slot.tag = static_cast<quint32>(hash >> 32);
+        slot.offset = static_cast<quint32>(m_names.size());
+        m_names.push_back(static_cast<char16_t>(name.size()));
+        for (const QChar c : name)
+            m_names.push_back(folded(c.unicode()));
+        ++m_count;
+    }
+    slot.component = component;
 }
 
 QObject *ComponentIndex::find(QStringView name) const
 {
     if (m_slots.empty())
         return nullptr;
-    const quint64 slot = m_slots[slotOf(name, hashOf(name))];
-    return slot == 0 ? nullptr : m_entries[(slot & ~upperHalf) - 1].component;
+    return m_slots[slotOf(name, hashOf(name))].component;
 }
 
-void ComponentIndex::rebuildSlots(size_t count)
+void ComponentIndex::grow()
 {
-    m_slots.assign(count, 0);
-    const size_t mask = count - 1;
-    for (size_t index = 0; index < m_entries.size(); ++index) {
-        const Entry &entry = m_entries[index];
-        const quint64 hash = hashOf(QStringView(m_names.data() + entry.offset, entry.length));
-        size_t i = hash & mask;
-        while (m_slots[i] != 0)
+    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.component)
+            continue;
+        const QStringView name(m_names.data() + slot.offset + 1, m_names[slot.offset]);
+        size_t i = hashOf(name) & mask;
+        while (m_slots[i].component)
             i = (i + 1) & mask;
-        m_slots[i] = (hash & upperHalf) | (index + 1);
+        m_slots[i] = slot;
     }
 }

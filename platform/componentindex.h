@@ -9,10 +9,10 @@
 // Index of the controls that a window owns, by name, without regard to case.
 // Kept up to date as the window creates its controls, so that a lookup is one
 // hash probe rather than a walk over the window's children; it takes a view of
-// the name and allocates nothing. The table is kept small and contiguous
-// (slots of eight bytes, names back to back) because the solver makes
-// hundreds of thousands of lookups in one run. The controls live exactly as
-// long as the window that owns them and the index.
+// the name and allocates nothing. The solver makes hundreds of thousands of
+// lookups in one run, so the table is small and a probe touches two places:
+// the slot, which holds the control itself, and the name it checks against.
+// The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
 {
 public:
@@ -23,25 +23,23 @@ public:
     // The control of that name, compared without regard to case, or nullptr.
     QObject *find(QStringView name) const;
 
-    qsizetype size() const { return static_cast<qsizetype>(m_entries.size()); }
+    qsizetype size() const { return m_count; }
 
 private:
-    struct Entry
+    struct Slot
     {
-        QObject *component;
-        quint32 offset; // of the case-folded name in m_names
-        quint32 length;
+        quint32 tag = 0;    // the upper half of the name's hash
+        quint32 offset = 0; // of the name's length, then its case-folded text, in m_names
+        QObject *component = nullptr; // nullptr: the slot is free
     };
 
     static quint64 hashOf(QStringView name);
-    bool matches(const Entry &entry, QStringView name) const;
-    // The slot holding that name, or the empty slot where it would go.
+    bool matches(const Slot &slot, QStringView name) const;
+    // The slot holding that name, or the free slot where it would go.
     size_t slotOf(QStringView name, quint64 hash) const;
-    void rebuildSlots(size_t count);
+    void grow();
 
-    // Each slot is 0 (empty) or the upper half of the name's hash with the
-    // entry's index + 1 in the lower half.
-    std::vector<quint64> m_slots;
-    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots; // open addressing, linear probing; a power of two
     std::vector<char16_t> m_names;
+    qsizetype m_count = 0;
 };

@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
+    Application().Initialize();
     Application().setTitle(QStringLiteral("vakkenwerk"));
     if (argc != 2) {
         std::fprintf(stderr, "usage: vakkenwerk-screenshots DIRECTORY\n");
