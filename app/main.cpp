@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "app/startup.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -6,10 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication qtApplication(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vakkenwerk"));
-    Application().Initialize();
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    startApplication();
 
     Thoofdblad hoofdblad;
     hoofdblad.show();

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "platform/application.h"
 #include "tools/batchrun.h"
+#include "tools/headless.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -14,12 +15,15 @@
 namespace {
 
 // The puzzles of the solve-run cases.
-const char *const emptyBoard = ".................................................................................";
+const char *const emptyBoard =
+    ".................................................................................";
 // Solved by the singles within a few passes (from qqwing, "simple").
-const char *const solvable = ".5.2879..7......2......4....8.56......4.72....2.1...7..6....5....5..9.82.4.......";
+const char *const solvable =
+    ".5.2879..7......2......4....8.56......4.72....2.1...7..6....5....5..9.82.4.......";
 // Needs more than singles (from qqwing, "expert"): every pass walks every
 // cell left open.
-const char *const stuck = "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7";
+const char *const stuck =
+    "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7";
 
 void windowCreation(benchmark::State &state)
 {
@@ -84,11 +88,7 @@ BENCHMARK(lookup);
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApplication(argc, argv);
-    Application().Initialize();
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    HeadlessApplication qtApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -33,7 +33,8 @@ void Thoofdblad::findDoneFlag(int n)
 
 void Thoofdblad::findCandidate(int candidateRow, int candidateColumn)
 {
-    currentCandidate = as<QCheckBox>(FindComponent(board::candidateName(candidateRow, candidateColumn)));
+    currentCandidate =
+        as<QCheckBox>(FindComponent(board::candidateName(candidateRow, candidateColumn)));
 }
 
 int Thoofdblad::currentDigit() const

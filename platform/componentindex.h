@@ -28,8 +28,8 @@ public:
 private:
     struct Slot
     {
-        quint32 tag = 0;    // the upper half of the name's hash
-        quint32 offset = 0; // of the name's length, then its case-folded text, in m_names
+        quint32 tag = 0;              // the upper half of the name's hash
+        quint32 offset = 0;           // of the name's length, then its case-folded text, in m_names
         QObject *component = nullptr; // nullptr: the slot is free
     };
 

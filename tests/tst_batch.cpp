@@ -29,13 +29,15 @@ void TestBatch::parsesPuzzleLines_data()
                             << QStringLiteral("1|2") + QString(79, u'|');
     QTest::newRow("too short") << dots.left(80) << false
                                << "error: has 80 characters, a puzzle has 81";
-    QTest::newRow("too long") << dots + u'.' << false << "error: has 82 characters, a puzzle has 81";
+    QTest::newRow("too long") << dots + u'.' << false
+                              << "error: has 82 characters, a puzzle has 81";
     QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false
                             << "error: character 1 is 'a', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("pasted letter") << QStringLiteral("a") + dots.mid(1) << true
-                                   << QStringLiteral("a") + QString(80, u'|');
-    QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true
-                                                << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("pasted letter")
+        << QStringLiteral("a") + dots.mid(1) << true << QStringLiteral("a") + QString(80, u'|');
+    QTest::newRow("blank inside, even pasting")
+        << dots.left(40) + u' ' + dots.mid(41) << true
+        << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
 }
 
 void TestBatch::parsesPuzzleLines()
@@ -54,23 +56,30 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     process.start(QStringLiteral(VAKKENWERK_BATCH), {});
     QVERIFY(process.waitForStarted());
     const QByteArray onlyFive = "5" + QByteArray(80, '.');
-    process.write("..3...78......9......123...234.....1.........8.....567...678......9......12...6..\n"
-                  "\n"
-                  "12345\n" +
-                  onlyFive + "\n");
+    process.write(
+        "..3...78......9......123...234.....1.........8.....567...678......9......12...6..\n"
+        "\n"
+        "12345\n" +
+        onlyFive + "\n");
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
 
-    const QStringList out = QString::fromLatin1(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList out =
+        QString::fromLatin1(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     const QString err = QString::fromLatin1(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 1); // one bad line
     QCOMPARE(out.size(), 2);
     QCOMPARE(out[0].size(), 81 + 1 + 81 + 1 + 729);
-    QVERIFY(out[0].startsWith(QStringLiteral("123456789456789123789123456234567891567891234891234567"
-                                             "345678912678912345912345678 ") + QString(81, u'1')));
-    QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' + QString(80, u'0')));
-    QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 characters")), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")), qPrintable(err));
+    QVERIFY(
+        out[0].startsWith(QStringLiteral("123456789456789123789123456234567891567891234891234567"
+                                         "345678912678912345912345678 ") +
+                          QString(81, u'1')));
+    QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' +
+                              QString(80, u'0')));
+    QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 characters")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")),
+             qPrintable(err));
 }
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()

@@ -54,13 +54,20 @@ void TestBoard::lookupIgnoresCase_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
-    QTest::newRow("lower cell") << "edit5" << "Edit5";
-    QTest::newRow("upper candidate") << "CHECKBOX1013" << "CheckBox1013";
-    QTest::newRow("mixed flag") << "cHeCkBoX81" << "CheckBox81";
-    QTest::newRow("button") << "STARTKNOP" << "startknop";
-    QTest::newRow("label") << "EmailAdres" << "emailadres";
-    QTest::newRow("no such cell") << "edit82" << "";
-    QTest::newRow("no such candidate") << "checkbox128" << "";
+    QTest::newRow("lower cell") << "edit5"
+                                << "Edit5";
+    QTest::newRow("upper candidate") << "CHECKBOX1013"
+                                     << "CheckBox1013";
+    QTest::newRow("mixed flag") << "cHeCkBoX81"
+                                << "CheckBox81";
+    QTest::newRow("button") << "STARTKNOP"
+                            << "startknop";
+    QTest::newRow("label") << "EmailAdres"
+                           << "emailadres";
+    QTest::newRow("no such cell") << "edit82"
+                                  << "";
+    QTest::newRow("no such candidate") << "checkbox128"
+                                       << "";
 }
 
 void TestBoard::lookupIgnoresCase()
@@ -98,7 +105,9 @@ void TestBoard::startUpLeavesAClearBoard()
 void TestBoard::resetClearsAPlayedBoard()
 {
     Thoofdblad window;
-    enter(window, QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6.."));
+    enter(window,
+          QStringLiteral(
+              "..3...78......9......123...234.....1.........8.....567...678......9......12...6.."));
     window.startknop->click();
     QCOMPARE(filledCount(window), 81);
     cell(window, 7)->setEnabled(false);

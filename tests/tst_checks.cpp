@@ -96,9 +96,15 @@ void TestChecks::nakedSingleIsPropagatedBeforeTheNextCellOfTheGroup()
     keepOnly(window, 1, 1, {9});
     keepOnly(window, nextRow, nextColumn, {5, 9});
     switch (group) {
-    case Thoofdblad::GroupKind::Box: window.controleuniekpervierkant(); break;
-    case Thoofdblad::GroupKind::Row: window.controleuniekperrij(); break;
-    case Thoofdblad::GroupKind::Column: window.controleuniekperkolom(); break;
+    case Thoofdblad::GroupKind::Box:
+        window.controleuniekpervierkant();
+        break;
+    case Thoofdblad::GroupKind::Row:
+        window.controleuniekperrij();
+        break;
+    case Thoofdblad::GroupKind::Column:
+        window.controleuniekperkolom();
+        break;
     }
 
     QCOMPARE(cell(window, 1)->text(), QStringLiteral("9"));

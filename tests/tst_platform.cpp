@@ -7,6 +7,9 @@
 #include "platform/conversions.h"
 #include "platform/exception.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 class TestPlatform : public QObject
@@ -24,6 +27,7 @@ private slots:
     void indexFindsNamesWithoutRegardToCase();
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
+    void defaultReportIsAnErrorMessageBox();
 };
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
@@ -132,7 +136,8 @@ void TestPlatform::reportAddsFullStopAndUsesTitle()
     const auto previous = Application().setReporter(
         [&](const QString &caption, const QString &text) { shown << caption << text; });
 
-    Application().HandleException(EConvertError(QStringLiteral("'a' is not a valid integer value")));
+    Application().HandleException(
+        EConvertError(QStringLiteral("'a' is not a valid integer value")));
     Application().HandleException(Exception(QStringLiteral("Already ends.")));
     Application().setReporter(previous);
 
@@ -143,8 +148,8 @@ void TestPlatform::reportAddsFullStopAndUsesTitle()
 void TestPlatform::guardHandsEveryErrorToTheReport()
 {
     QStringList shown;
-    const auto previous = Application().setReporter(
-        [&](const QString &, const QString &text) { shown << text; });
+    const auto previous =
+        Application().setReporter([&](const QString &, const QString &text) { shown << text; });
 
     Application().guard([] { StrToInt(u"x"); });
     Application().guard([] { throw std::runtime_error("plain"); });
@@ -157,6 +162,31 @@ void TestPlatform::guardHandsEveryErrorToTheReport()
     QCOMPARE(shown.size(), 3);
     QCOMPARE(shown[0], QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(shown[1], QStringLiteral("plain."));
+}
+
+void TestPlatform::defaultReportIsAnErrorMessageBox()
+{
+    Application().setTitle(QStringLiteral("vakkenwerk"));
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    Application().HandleException(
+        EConvertError(QStringLiteral("'?' is not a valid integer value")));
+
+    QCOMPARE(caption, QStringLiteral("vakkenwerk"));
+    QCOMPARE(text, QStringLiteral("'?' is not a valid integer value."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 QTEST_MAIN(TestPlatform)

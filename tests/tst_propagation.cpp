@@ -88,7 +88,9 @@ void TestPropagation::oneDigitIsCarriedThrough()
 void TestPropagation::aSecondCallChangesNothing()
 {
     Thoofdblad window;
-    enter(window, QStringLiteral("53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79"));
+    enter(window,
+          QStringLiteral(
+              "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79"));
     window.ingevuldcontrole();
     const QString after = batch::describe(window);
     window.ingevuldcontrole();

@@ -83,8 +83,9 @@ class ReportCatcher
 public:
     ReportCatcher()
     {
-        m_previous = Application().setReporter(
-            [this](const QString &caption, const QString &text) { reports << caption + u'|' + text; });
+        m_previous = Application().setReporter([this](const QString &caption, const QString &text) {
+            reports << caption + u'|' + text;
+        });
     }
     ~ReportCatcher() { Application().setReporter(m_previous); }
     QStringList reports;
@@ -259,7 +260,8 @@ void TestSolveRun::qqwingPuzzles_data()
     QVERIFY(!puzzles.isEmpty());
     int i = 0;
     for (const Puzzle &p : puzzles)
-        QTest::addRow("%d %s", ++i, qPrintable(p.difficulty)) << p.difficulty << p.givens << p.solution;
+        QTest::addRow("%d %s", ++i, qPrintable(p.difficulty))
+            << p.difficulty << p.givens << p.solution;
 }
 
 void TestSolveRun::qqwingPuzzles()

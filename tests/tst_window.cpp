@@ -125,7 +125,8 @@ void TestWindow::chequerByBoxAlsoWhenDisabled()
 {
     Thoofdblad window;
     const QColor green(192, 220, 192);
-    const QColor plain = QApplication::palette(cell(window, 4)).color(QPalette::Active, QPalette::Base);
+    const QColor plain =
+        QApplication::palette(cell(window, 4)).color(QPalette::Active, QPalette::Base);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             const bool greenBox = ((R - 1) / 3 + (C - 1) / 3) % 2 == 0;
@@ -165,19 +166,31 @@ void TestWindow::keyFilter_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7" << "7";
-    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1" << "1";
-    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9" << "9";
-    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0" << "";
-    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a" << "";
-    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " " << "";
-    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "." << "";
-    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-" << "";
+    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7"
+                                  << "7";
+    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1"
+                                  << "1";
+    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9"
+                                  << "9";
+    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0"
+                                 << "";
+    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a"
+                                      << "";
+    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " "
+                                     << "";
+    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "."
+                                     << "";
+    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-"
+                                     << "";
     QTest::newRow("non-latin digit swallowed") << "" << 0 << QString(QChar(0x0663)) << "";
-    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3" << "7";
-    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b" << "";
-    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x" << "4";
-    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15" << "4";
+    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3"
+                                                 << "7";
+    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b"
+                                       << "";
+    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x"
+                                         << "4";
+    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15"
+                                      << "4";
 }
 
 void TestWindow::keyFilter()
@@ -214,7 +227,10 @@ void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()
     QStringList expected;
     for (int n = 2; n <= 81; ++n)
         expected << QStringLiteral("Edit%1").arg(n);
-    expected << "startknop" << "stopknop" << "opnieuwknop" << "Edit1";
+    expected << "startknop"
+             << "stopknop"
+             << "opnieuwknop"
+             << "Edit1";
     QCOMPARE(order, expected);
 }
 
@@ -223,7 +239,8 @@ void TestWindow::startenSolvesThroughARealClick()
     Thoofdblad window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QString puzzle = QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6..");
+    const QString puzzle = QStringLiteral(
+        "..3...78......9......123...234.....1.........8.....567...678......9......12...6..");
     for (int n = 1; n <= 81; ++n)
         if (puzzle[n - 1] != u'.')
             QTest::keyClicks(cell(window, n), puzzle.mid(n - 1, 1));

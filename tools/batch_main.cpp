@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "tools/batchrun.h"
+#include "tools/headless.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -17,17 +18,13 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <sys/resource.h>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApplication(argc, argv);
-    Application().Initialize();
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    HeadlessApplication qtApplication(argc, argv);
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool paste = arguments.contains(QStringLiteral("--paste"));

@@ -36,7 +36,9 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
         } else {
             *error = QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
                          .arg(i + 1)
-                         .arg(c.isPrint() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+                         .arg(c.isPrint() ? QString(c)
+                                          : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16,
+                                                                        QLatin1Char('0')));
             return std::nullopt;
         }
     }
@@ -57,8 +59,8 @@ QString describe(const Thoofdblad &window)
     out += u' ';
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)
-            out += control<QCheckBox>(window, board::candidateName(P, Q))->isChecked() ? u'1'
-                                                                                      : u'0';
+            out +=
+                control<QCheckBox>(window, board::candidateName(P, Q))->isChecked() ? u'1' : u'0';
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "tools/batchrun.h"
+#include "tools/headless.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -35,11 +36,7 @@ bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool r
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApplication(argc, argv);
-    Application().Initialize();
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    HeadlessApplication qtApplication(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: vakkenwerk-screenshots DIRECTORY\n");
         return 2;
@@ -60,9 +57,10 @@ int main(int argc, char *argv[])
 
     // The worked example: the singles fill every cell within three passes.
     QString error;
-    batch::enterPuzzle(window, *batch::parsePuzzle(
-        QStringLiteral("..3...78......9......123...234.....1.........8.....567...678......9......12...6.."),
-        false, &error));
+    batch::enterPuzzle(
+        window, *batch::parsePuzzle(QStringLiteral("..3...78......9......123...234.....1.........8."
+                                                   "....567...678......9......12...6.."),
+                                    false, &error));
     window.startknop->click();
     ok = saveAll(QStringLiteral("solved")) && ok;
     return ok ? 0 : 1;

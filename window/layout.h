@@ -9,7 +9,7 @@
 namespace layout {
 
 constexpr QPoint windowPosition{189, 113};
-constexpr int clientWidth = 294;  // the area inside the scroll bars
+constexpr int clientWidth = 294; // the area inside the scroll bars
 constexpr int clientHeight = 351;
 
 constexpr QRect emailadres{48, 8, 173, 13};

@@ -120,9 +120,9 @@ void Thoofdblad::createControls()
     QWidget *doneFlags = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *flag = createControl<QCheckBox>(
-                QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)), layout::doneFlag(R, C),
-                doneFlags);
+            auto *flag =
+                createControl<QCheckBox>(QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)),
+                                         layout::doneFlag(R, C), doneFlags);
             flag->setEnabled(false);
             checkBoxes->addButton(flag);
         }

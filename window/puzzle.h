@@ -55,7 +55,12 @@ public:
     void Edit1KeyPress(QObject *Sender, QChar &Key);
 
     // The groups a unique-candidate check walks.
-    enum class GroupKind { Box, Row, Column };
+    enum class GroupKind
+    {
+        Box,
+        Row,
+        Column
+    };
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,13 @@
+#include "app/startup.h"
+
+#include "platform/application.h"
+
+#include <QGuiApplication>
+
+void startApplication()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vakkenwerk"));
+    Application().Initialize();
+    Application().setTitle(QStringLiteral("vakkenwerk"));
+}
