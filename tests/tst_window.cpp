@@ -38,6 +38,7 @@ private slots:
     void iconPixels();
     void keyFilter_data();
     void keyFilter();
+    void deleteKeepsItsUsualBehaviour();
     void focusStartsInFirstCellAndFollowsKeyboardOrder();
     void startenSolvesThroughARealClick();
     void opnieuwClearsAfterARun();
@@ -208,6 +209,17 @@ void TestWindow::keyFilter()
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(edit, &release);
     QCOMPARE(edit->text(), result);
+}
+
+void TestWindow::deleteKeepsItsUsualBehaviour()
+{
+    Thoofdblad window;
+    QLineEdit *edit = cell(window, 40);
+    edit->setText(QStringLiteral("6"));
+    edit->home(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(edit, &press);
+    QCOMPARE(edit->text(), QString());
 }
 
 void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()

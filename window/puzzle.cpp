@@ -5,7 +5,6 @@
 #include "window/icon.h"
 #include "window/layout.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -65,14 +64,11 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
 // "Stoppen", done flags, "opnieuw". The focus chain follows creation order.
 void Thoofdblad::createControls()
 {
-    // Every check box joins one non-exclusive button group, which changes
-    // nothing of its behaviour. Without a group, each change of a check box
-    // asks its parent for all its sibling buttons (to see whether one of them
-    // is checked exclusively): a walk over some 900 controls per change.
-    auto *checkBoxes = new QButtonGroup(this);
-    checkBoxes->setExclusive(false);
-
-    // The candidates sit on one panel per cell's block, on a panel for the grid.
+    // The candidates sit on one panel per cell's block, on a panel for the
+    // grid, and the done flags on a panel of their own. Qt walks all the
+    // siblings of a check box each time it changes (to see whether one is
+    // checked exclusively) and again when it is repainted: on one widget with
+    // some 900 controls that walk would dominate the solve run.
     QWidget *candidateGrid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
     QWidget *blocks[10][10] = {};
     for (int R = 1; R <= 9; ++R)
@@ -86,7 +82,6 @@ void Thoofdblad::createControls()
                 QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)),
                 layout::candidate(P, Q), blocks[(P + 2) / 3][(Q + 2) / 3]);
             candidate->setEnabled(false);
-            checkBoxes->addButton(candidate);
         }
     }
 
@@ -124,7 +119,6 @@ void Thoofdblad::createControls()
                 createControl<QCheckBox>(QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)),
                                          layout::doneFlag(R, C), doneFlags);
             flag->setEnabled(false);
-            checkBoxes->addButton(flag);
         }
     }
 
