@@ -5,7 +5,8 @@
 // Writes, for the window at start and after solving a puzzle, three pictures:
 // scrolled to the top left (start.png, solved.png), to the bottom right where
 // the candidate grid ends (start-candidates.png, ...), and to the bottom left
-// where the done flags are (start-flags.png, ...).
+// where the done flags are (start-flags.png, ...); and running.png, the window
+// while the solve run has its inputs locked.
 
 #include "platform/application.h"
 #include "tools/batchrun.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -61,6 +63,10 @@ int main(int argc, char *argv[])
         window, *batch::parsePuzzle(QStringLiteral("..3...78......9......123...234.....1.........8."
                                                    "....567...678......9......12...6.."),
                                     false, &error));
+    // running.png: the window at the run's first message point, inputs locked.
+    QTimer::singleShot(0, &window, [&] {
+        ok = window.grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") && ok;
+    });
     window.startknop->click();
     ok = saveAll(QStringLiteral("solved")) && ok;
     return ok ? 0 : 1;
