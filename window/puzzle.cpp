@@ -85,11 +85,19 @@ void Thoofdblad::createControls()
         }
     }
 
+    // The cells sit on one panel per box, for the same reason: all 81 repaint
+    // at the start and the end of every solve run.
     const QFont cellFont = sansSerif(layout::cellFontPixels);
+    QWidget *boxes[4][4] = {};
+    for (int A = 1; A <= 3; ++A)
+        for (int B = 1; B <= 3; ++B)
+            boxes[A][B] =
+                createPanel(layout::cell(3 * A - 2, 3 * B - 2) | layout::cell(3 * A, 3 * B));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *cell = createControl<QLineEdit>(
-                QStringLiteral("Edit%1").arg(board::cellNumber(R, C)), layout::cell(R, C));
+            auto *cell =
+                createControl<QLineEdit>(QStringLiteral("Edit%1").arg(board::cellNumber(R, C)),
+                                         layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
             cell->setMaxLength(1);
             cell->setFont(cellFont);
             cell->setLayoutDirection(Qt::LeftToRight);
