@@ -67,7 +67,16 @@ inline bool ComponentIndex::matches(const Slot &slot, QStringView name) const
         return false;
     const char16_t *key = stored + 1;
     const auto *chars = reinterpret_cast<const char16_t *>(name.data());
-    for (qsizetype i = 0; i < name.size(); ++i)
+    qsizetype i = 0;
+    for (; i + 4 <= name.size(); i += 4) { // four characters asked as stored
+        quint64 asked;
+        quint64 stored;
+        std::memcpy(&asked, chars + i, sizeof asked);
+        std::memcpy(&stored, key + i, sizeof stored);
+        if (asked != stored)
+            break;
+    }
+    for (; i < name.size(); ++i)
         if (chars[i] != key[i] && folded(chars[i]) != key[i])
             return false;
     return true;
