@@ -39,6 +39,7 @@ private slots:
     void keyFilter_data();
     void keyFilter();
     void deleteKeepsItsUsualBehaviour();
+    void keyFilterServesEveryCell();
     void focusStartsInFirstCellAndFollowsKeyboardOrder();
     void startenSolvesThroughARealClick();
     void opnieuwClearsAfterARun();
@@ -220,6 +221,17 @@ void TestWindow::deleteKeepsItsUsualBehaviour()
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
     QApplication::sendEvent(edit, &press);
     QCOMPARE(edit->text(), QString());
+}
+
+void TestWindow::keyFilterServesEveryCell()
+{
+    Thoofdblad window;
+    for (int n = 1; n <= 81; ++n) {
+        QTest::keyClicks(cell(window, n), QStringLiteral("a0 "));
+        QVERIFY2(cell(window, n)->text().isEmpty(), qPrintable(cell(window, n)->objectName()));
+        QTest::keyClicks(cell(window, n), QString::number((n - 1) % 9 + 1));
+    }
+    QCOMPARE(filledCount(window), 81);
 }
 
 void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()
