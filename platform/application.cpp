@@ -1,11 +1,10 @@
 #include "platform/application.h"
 
+#include "platform/classicstyle.h"
 #include "platform/exception.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace {
 
@@ -26,8 +25,7 @@ QString messageOf(const std::exception &error)
 
 void TApplication::Initialize()
 {
-    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    QApplication::setStyle(new ClassicStyle);
 }
 
 void TApplication::setTitle(const QString &title)

@@ -15,8 +15,8 @@ public:
     using Reporter = std::function<void(const QString &caption, const QString &text)>;
 
     // Initialises the application: gives every window the classic look of the
-    // desktop the program was first made for (Qt's "Windows" style: grey
-    // buttons, sunken fields). Call once, after the QApplication exists.
+    // desktop the program was first made for (ClassicStyle: grey buttons,
+    // sunken fields). Call once, after the QApplication exists.
     void Initialize();
 
     // Sets the title: the caption of error reports and the name the desktop

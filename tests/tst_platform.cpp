@@ -2,15 +2,20 @@
 // application's error report.
 
 #include "platform/application.h"
+#include "platform/classicstyle.h"
 #include "platform/componentindex.h"
 #include "platform/componentname.h"
 #include "platform/conversions.h"
 #include "platform/exception.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 class TestPlatform : public QObject
 {
@@ -28,6 +33,8 @@ private slots:
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
     void defaultReportIsAnErrorMessageBox();
+    void classicStyleDrawsEditsAsTheWindowsStyleDoes_data();
+    void classicStyleDrawsEditsAsTheWindowsStyleDoes();
 };
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
@@ -187,6 +194,46 @@ void TestPlatform::defaultReportIsAnErrorMessageBox()
     QCOMPARE(text, QStringLiteral("'?' is not a valid integer value."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cell") << QSize(25, 28) << true << QColor(192, 220, 192) << "7";
+    QTest::newRow("disabled cell") << QSize(25, 28) << false << QColor(192, 220, 192) << "7";
+    QTest::newRow("plain cell") << QSize(25, 28) << true << QColor() << "";
+    QTest::newRow("disabled plain cell") << QSize(25, 28) << false << QColor() << "3";
+    QTest::newRow("wide field") << QSize(120, 21) << true << QColor() << "vakkenwerk";
+    QTest::newRow("tiny field") << QSize(5, 5) << true << QColor() << "";
+}
+
+void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, enabled);
+    QFETCH(QColor, base);
+    QFETCH(QString, text);
+    ClassicStyle classic;
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+
+    const auto render = [&](QStyle *style) {
+        QLineEdit edit;
+        edit.setStyle(style);
+        edit.resize(size);
+        edit.setText(text);
+        edit.setEnabled(enabled);
+        if (base.isValid()) {
+            QPalette palette = edit.palette();
+            palette.setColor(QPalette::Base, base);
+            edit.setPalette(palette);
+        }
+        return edit.grab().toImage();
+    };
+    QCOMPARE(render(&classic), render(windows.get()));
 }
 
 QTEST_MAIN(TestPlatform)
