@@ -72,11 +72,6 @@ int wrongDigits(const QString &cells, const QString &solution)
     return wrong;
 }
 
-bool inputsEnabled(const Thoofdblad &window)
-{
-    return batch::inputsEnabled(window);
-}
-
 // Records the reports instead of showing message boxes.
 class ReportCatcher
 {
@@ -143,7 +138,7 @@ void TestSolveRun::workedExampleInOneRun()
             for (int digit = 1; digit <= 9; ++digit)
                 QCOMPARE(candidate(window, R, C, digit)->isChecked(),
                          exampleSolved[board::cellNumber(R, C) - 1] == QChar(u'0' + digit));
-    QVERIFY(inputsEnabled(window));
+    QVERIFY(batch::inputsEnabled(window));
     QVERIFY(catcher.reports.isEmpty());
 }
 
@@ -165,7 +160,7 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     window.startknop->click();
     QVERIFY(lockedAtStart);
     QCOMPARE(filledAtStart, 22);
-    QVERIFY(inputsEnabled(window));
+    QVERIFY(batch::inputsEnabled(window));
 }
 
 void TestSolveRun::emptyBoardChangesNothing()
@@ -175,7 +170,7 @@ void TestSolveRun::emptyBoardChangesNothing()
     const QString before = batch::describe(window);
     window.startknop->click();
     QCOMPARE(batch::describe(window), before);
-    QVERIFY(inputsEnabled(window));
+    QVERIFY(batch::inputsEnabled(window));
     QVERIFY(catcher.reports.isEmpty());
 }
 
@@ -221,7 +216,7 @@ void TestSolveRun::duplicateDigitEndsNormally()
     enter(window, puzzle);
     window.startknop->click();
     QVERIFY(catcher.reports.isEmpty());
-    QVERIFY(inputsEnabled(window));
+    QVERIFY(batch::inputsEnabled(window));
     QVERIFY(cells(window).contains(u'.'));
     for (int digit = 1; digit <= 9; ++digit) // the later duplicate's block ran out
         QVERIFY(!candidate(window, 1, 3, digit)->isChecked());
@@ -239,7 +234,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
 
     QCOMPARE(catcher.reports,
              QStringList{QStringLiteral("vakkenwerk|'x' is not a valid integer value.")});
-    QVERIFY(inputsEnabled(window));
+    QVERIFY(batch::inputsEnabled(window));
     QVERIFY(!doneFlag(window, bad)->isChecked());
     QVERIFY(doneFlag(window, 1 + 2)->isChecked()); // the store keeps what was done
     QCOMPARE(cell(window, bad)->text(), QStringLiteral("x"));
