@@ -2,7 +2,6 @@
 // and a control lookup.
 
 #include "board/board.h"
-#include "platform/application.h"
 #include "tools/batchrun.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"

@@ -12,8 +12,6 @@ char16_t folded(char16_t u)
     return QChar(u).toCaseFolded().unicode();
 }
 
-constexpr quint64 upperHalf = 0xFFFFFFFF00000000ull;
-
 } // namespace
 
 // Hashes four characters at a time as one 64-bit word, each word multiplied
@@ -125,14 +123,10 @@ void ComponentIndex::grow()
 {
     std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
     old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
     for (const Slot &slot : old) {
         if (!slot.component)
             continue;
         const QStringView name(m_names.data() + slot.offset + 1, m_names[slot.offset]);
-        size_t i = hashOf(name) & mask;
-        while (m_slots[i].component)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
+        m_slots[slotOf(name, hashOf(name))] = slot;
     }
 }

@@ -24,9 +24,14 @@ void TForm::fixLayout(int clientWidth, int clientHeight)
 
 QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
 {
-    QWidget *parent = parentPanel ? parentPanel : widget();
-    auto *panel = new QWidget(parent);
-    panel->setGeometry(area.translated(-parent->mapTo(widget(), QPoint(0, 0))));
+    auto *panel = new QWidget(parentPanel ? parentPanel : widget());
+    placeChild(panel, area);
     panel->setFocusPolicy(Qt::NoFocus);
     return panel;
+}
+
+void TForm::placeChild(QWidget *child, const QRect &place) const
+{
+    QWidget *parent = child->parentWidget();
+    child->setGeometry(place.translated(-parent->mapTo(widget(), QPoint(0, 0))));
 }

@@ -28,10 +28,9 @@ protected:
     template <class Control>
     Control *createControl(const QString &name, const QRect &place, QWidget *panel = nullptr)
     {
-        QWidget *parent = panel ? panel : widget();
-        auto *control = new Control(parent);
+        auto *control = new Control(panel ? panel : widget());
         control->setObjectName(name);
-        control->setGeometry(place.translated(-parent->mapTo(widget(), QPoint(0, 0))));
+        placeChild(control, place);
         m_components.add(control);
         return control;
     }
@@ -49,5 +48,9 @@ protected:
     void fixLayout(int clientWidth, int clientHeight);
 
 private:
+    // Sets the geometry of a child of the content widget or of a panel from a
+    // place given in the coordinates of the scrollable area.
+    void placeChild(QWidget *child, const QRect &place) const;
+
     ComponentIndex m_components;
 };

@@ -8,7 +8,6 @@
 // where the done flags are (start-flags.png, ...); and running.png, the window
 // while the solve run has its inputs locked.
 
-#include "platform/application.h"
 #include "tools/batchrun.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
