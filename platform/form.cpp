@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -34,4 +35,32 @@ void TForm::placeChild(QWidget *child, const QRect &place) const
 {
     QWidget *parent = child->parentWidget();
     child->setGeometry(place.translated(-parent->mapTo(widget(), QPoint(0, 0))));
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // Qt asks for the next control when the focused one is disabled.
+    if (const QWidget *focused = focusWidget(); focused && !focused->isEnabled())
+        return false;
+    return QScrollArea::focusNextPrevChild(next);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (m_shownBefore || !isWindow())
+        return;
+    m_shownBefore = true;
+    if (const QScreen *place = screen())
+        move(fitOnScreen(frameGeometry(), place->availableGeometry()));
+}
+
+QPoint TForm::fitOnScreen(const QRect &frame, const QRect &available)
+{
+    QPoint corner = frame.topLeft();
+    corner.setX(
+        std::max(std::min(corner.x(), available.right() + 1 - frame.width()), available.left()));
+    corner.setY(
+        std::max(std::min(corner.y(), available.bottom() + 1 - frame.height()), available.top()));
+    return corner;
 }

@@ -22,7 +22,20 @@ public:
     // Number of named controls.
     qsizetype ComponentCount() const { return m_components.size(); }
 
+    // Where a window whose frame is `frame` goes on a screen whose free area is
+    // `available`: where it is, moved just enough to lie inside that area, and
+    // with its top left corner inside where it cannot lie whole.
+    static QPoint fitOnScreen(const QRect &frame, const QRect &available);
+
 protected:
+    // Disabling the focused control leaves no control focused, rather than
+    // passing the focus on (and scrolling the next control into view).
+    bool focusNextPrevChild(bool next) override;
+
+    // On its first showing the window is moved just enough to lie on the
+    // screen's free area.
+    void showEvent(QShowEvent *event) override;
+
     // Creates a named control at `place`, given in the coordinates of the
     // scrollable area, on the content widget or on one of its panels.
     template <class Control>
@@ -53,4 +66,5 @@ private:
     void placeChild(QWidget *child, const QRect &place) const;
 
     ComponentIndex m_components;
+    bool m_shownBefore = false;
 };

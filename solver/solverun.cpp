@@ -2,10 +2,12 @@
 
 #include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/inputlock.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -16,41 +18,51 @@ constexpr int passes = 81;
 // Locks the inputs, makes 81 passes of propagation and the box, row and column
 // checks (no early stop, nothing reset first), and unlocks the inputs.
 //
+// Clicks and keys that the user gives while the run holds the window are
+// dropped, not carried out afterwards; a close asked for meanwhile is carried
+// out at the end.
+//
 // A cell text that is not a decimal integer ends the passes where it is met;
 // the inputs are unlocked all the same, the store keeps what was done so far,
 // and then the error is reported.
 void Thoofdblad::startknopClick(QObject * /*Sender*/)
 {
-    startknop->setEnabled(false);
-    stopknop->setEnabled(false);
-    opnieuwknop->setEnabled(false);
-    for (int n = 1; n <= 81; ++n) {
-        findCell(n);
-        currentCell->setEnabled(false);
-    }
-    Application().ProcessMessages();
-
     std::optional<Exception> failure;
-    try {
-        for (int pass = 1; pass <= passes; ++pass) {
-            ingevuldcontrole();
-            controleuniekpervierkant();
-            controleuniekperrij();
-            controleuniekperkolom();
-        }
-    } catch (const Exception &error) {
-        failure = error;
-    }
+    {
+        const InputLock dropInputMeanwhile;
+        const QScopedValueRollback running(m_running, true);
 
-    startknop->setEnabled(true);
-    stopknop->setEnabled(true);
-    opnieuwknop->setEnabled(true);
-    for (int n = 1; n <= 81; ++n) {
-        findCell(n);
-        currentCell->setEnabled(true);
+        setInputsEnabled(false);
+        Application().ProcessMessages();
+        try {
+            for (int pass = 1; pass <= passes; ++pass) {
+                ingevuldcontrole();
+                controleuniekpervierkant();
+                controleuniekperrij();
+                controleuniekperkolom();
+            }
+        } catch (const Exception &error) {
+            failure = error;
+        }
+        setInputsEnabled(true);
+        Application().ProcessMessages();
     }
-    Application().ProcessMessages();
 
     if (failure)
         Application().HandleException(*failure);
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
+    }
+}
+
+void Thoofdblad::setInputsEnabled(bool enabled)
+{
+    startknop->setEnabled(enabled);
+    stopknop->setEnabled(enabled);
+    opnieuwknop->setEnabled(enabled);
+    for (int n = 1; n <= 81; ++n) {
+        findCell(n);
+        currentCell->setEnabled(enabled);
+    }
 }

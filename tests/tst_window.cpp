@@ -1,6 +1,7 @@
 // The main window: layout, look, key filter, keyboard order and buttons.
 
 #include "platform/application.h"
+#include "platform/edit.h"
 #include "testboard.h"
 #include "window/icon.h"
 #include "window/layout.h"
@@ -86,7 +87,7 @@ void TestWindow::captionsAndSettings()
     QCOMPARE(window.font().pixelSize(), 11);
     QCOMPARE(window.pos(), QPoint(189, 113));
     for (int n = 1; n <= 81; ++n) {
-        QCOMPARE(cell(window, n)->maxLength(), 1);
+        QCOMPARE(qobject_cast<TEdit *>(cell(window, n))->MaxLength(), 1);
         QCOMPARE(cell(window, n)->font().pixelSize(), 16);
         QVERIFY(!doneFlag(window, n)->isEnabled());
         QVERIFY(doneFlag(window, n)->text().isEmpty());
@@ -135,10 +136,8 @@ void TestWindow::chequerByBoxAlsoWhenDisabled()
             const QPalette palette = cell(window, board::cellNumber(R, C))->palette();
             for (const auto group : {QPalette::Active, QPalette::Disabled}) {
                 const QColor shown = palette.color(group, QPalette::Base);
-                if (greenBox)
-                    QCOMPARE(shown, green);
-                else if (group == QPalette::Active)
-                    QCOMPARE(shown, plain);
+                // A disabled cell keeps its colour and only greys its text.
+                QCOMPARE(shown, greenBox ? green : plain);
             }
         }
     }

@@ -2,16 +2,16 @@
 
 #include "board/board.h"
 #include "platform/application.h"
+#include "platform/button.h"
+#include "platform/edit.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QPushButton>
 
 namespace {
 
@@ -23,19 +23,10 @@ QFont sansSerif(int pixels)
     return font;
 }
 
-// The character a key press types, as the cell's key filter sees it, or a null
-// character for keys that type none. Tab and Delete type none: they keep their
-// usual behaviour.
-QChar typedCharacter(const QKeyEvent &event)
+// Where a cell is, as a screen reader says it: "rij 3, kolom 5".
+QString placeOf(int row, int column)
 {
-    switch (event.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return QChar();
-    default:
-        return event.text().isEmpty() ? QChar() : event.text().front();
-    }
+    return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
 }
 
 } // namespace
@@ -60,33 +51,52 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
     currentCell->setFocus();
 }
 
-// Creates every control in keyboard order: candidates, cells, "starten",
-// "Stoppen", done flags, "opnieuw". The focus chain follows creation order.
+// Creates every control in keyboard order: the focus follows creation order.
 void Thoofdblad::createControls()
 {
-    // The candidates sit on one panel per cell's block, on a panel for the
-    // grid, and the done flags on a panel of their own. Qt walks all the
-    // siblings of a check box each time it changes (to see whether one is
-    // checked exclusively) and again when it is repainted: on one widget with
-    // some 900 controls that walk would dominate the solve run.
-    QWidget *candidateGrid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
+    createCandidates();
+    createCells();
+    startknop =
+        createButton(QStringLiteral("startknop"), layout::startknop, QStringLiteral("starten"));
+    stopknop =
+        createButton(QStringLiteral("stopknop"), layout::stopknop, QStringLiteral("Stoppen"));
+    createDoneFlags();
+    opnieuwknop =
+        createButton(QStringLiteral("opnieuwknop"), layout::opnieuwknop, QStringLiteral("opnieuw"));
+    createLabel();
+}
+
+// The 27 x 27 candidates, disabled, on one panel per cell's block, on a panel
+// for the grid. Qt walks all the siblings of a check box each time it changes
+// (to see whether one is checked exclusively) and again when it is repainted:
+// on one widget with some 900 controls that walk would dominate the solve run.
+void Thoofdblad::createCandidates()
+{
+    QWidget *grid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
     QWidget *blocks[10][10] = {};
     for (int R = 1; R <= 9; ++R)
         for (int C = 1; C <= 9; ++C)
-            blocks[R][C] = createPanel(layout::candidate(3 * R - 2, 3 * C - 2) |
-                                           layout::candidate(3 * R, 3 * C),
-                                       candidateGrid);
+            blocks[R][C] = createPanel(
+                layout::candidate(3 * R - 2, 3 * C - 2) | layout::candidate(3 * R, 3 * C), grid);
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
+            const int R = (P + 2) / 3;
+            const int C = (Q + 2) / 3;
             auto *candidate = createControl<QCheckBox>(
                 QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)),
-                layout::candidate(P, Q), blocks[(P + 2) / 3][(Q + 2) / 3]);
+                layout::candidate(P, Q), blocks[R][C]);
+            const int digit = 3 * (P - 3 * R + 2) + Q - 3 * C + 3;
+            candidate->setAccessibleName(
+                QStringLiteral("cijfer %1, %2").arg(digit).arg(placeOf(R, C)));
             candidate->setEnabled(false);
         }
     }
+}
 
-    // The cells sit on one panel per box, for the same reason: all 81 repaint
-    // at the start and the end of every solve run.
+// The 81 cells, disabled until the reset, on one panel per box for the same
+// reason: all of them repaint at the start and the end of every solve run.
+void Thoofdblad::createCells()
+{
     const QFont cellFont = sansSerif(layout::cellFontPixels);
     QWidget *boxes[4][4] = {};
     for (int A = 1; A <= 3; ++A)
@@ -95,43 +105,45 @@ void Thoofdblad::createControls()
                 createPanel(layout::cell(3 * A - 2, 3 * B - 2) | layout::cell(3 * A, 3 * B));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *cell =
-                createControl<QLineEdit>(QStringLiteral("Edit%1").arg(board::cellNumber(R, C)),
-                                         layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
-            cell->setMaxLength(1);
+            auto *cell = createControl<TEdit>(QStringLiteral("Edit%1").arg(board::cellNumber(R, C)),
+                                              layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
+            cell->SetMaxLength(1);
             cell->setFont(cellFont);
             cell->setLayoutDirection(Qt::LeftToRight);
             cell->setCursor(Qt::IBeamCursor);
-            if (layout::inGreenBox(R, C)) {
-                QPalette palette = cell->palette();
-                palette.setColor(QPalette::Base, layout::moneyGreen());
-                cell->setPalette(palette);
-            }
+            cell->setAccessibleName(placeOf(R, C));
+            if (layout::inGreenBox(R, C))
+                cell->SetColor(layout::moneyGreen());
             cell->setEnabled(false);
         }
     }
+}
 
-    const auto button = [this](const char *name, const QRect &place, const char *caption) {
-        auto *control = createControl<QPushButton>(QLatin1String(name), place);
-        control->setText(QLatin1String(caption));
-        control->setAutoDefault(false);
-        return control;
-    };
-    startknop = button("startknop", layout::startknop, "starten");
-    stopknop = button("stopknop", layout::stopknop, "Stoppen");
+QPushButton *Thoofdblad::createButton(const QString &name, const QRect &place,
+                                      const QString &caption)
+{
+    auto *button = createControl<TButton>(name, place);
+    button->setText(caption);
+    return button;
+}
 
-    QWidget *doneFlags = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
+// The done flags, disabled, on a panel of their own.
+void Thoofdblad::createDoneFlags()
+{
+    QWidget *panel = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             auto *flag =
                 createControl<QCheckBox>(QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)),
-                                         layout::doneFlag(R, C), doneFlags);
+                                         layout::doneFlag(R, C), panel);
+            flag->setAccessibleName(QStringLiteral("klaar, %1").arg(placeOf(R, C)));
             flag->setEnabled(false);
         }
     }
+}
 
-    opnieuwknop = button("opnieuwknop", layout::opnieuwknop, "opnieuw");
-
+void Thoofdblad::createLabel()
+{
     emailadres = createControl<QLabel>(QStringLiteral("emailadres"), layout::emailadres);
     emailadres->setText(QStringLiteral("vakkenwerk@example.org"));
     QPalette red = emailadres->palette();
@@ -141,14 +153,21 @@ void Thoofdblad::createControls()
 
 void Thoofdblad::wireEvents()
 {
-    connect(startknop, &QPushButton::clicked, this,
-            [this] { Application().guard([this] { startknopClick(startknop); }); });
-    connect(stopknop, &QPushButton::clicked, this,
-            [this] { Application().guard([this] { stopknopClick(stopknop); }); });
-    connect(opnieuwknop, &QPushButton::clicked, this,
-            [this] { Application().guard([this] { opnieuwknopClick(opnieuwknop); }); });
-    for (int n = 1; n <= 81; ++n)
-        FindComponent(board::cellName(n))->installEventFilter(this);
+    onClick(startknop, &Thoofdblad::startknopClick);
+    onClick(stopknop, &Thoofdblad::stopknopClick);
+    onClick(opnieuwknop, &Thoofdblad::opnieuwknopClick);
+    for (int n = 1; n <= 81; ++n) {
+        findCell(n);
+        static_cast<TEdit *>(currentCell)->OnKeyPress = [this](QObject *Sender, QChar &Key) {
+            Edit1KeyPress(Sender, Key);
+        };
+    }
+}
+
+void Thoofdblad::onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender))
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler] { Application().guard([&] { (this->*handler)(button); }); });
 }
 
 void Thoofdblad::FormCreate(QObject * /*Sender*/)
@@ -176,19 +195,12 @@ void Thoofdblad::Edit1KeyPress(QObject * /*Sender*/, QChar &Key)
         Key = QChar();
 }
 
-bool Thoofdblad::eventFilter(QObject *watched, QEvent *event)
+void Thoofdblad::closeEvent(QCloseEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return TForm::eventFilter(watched, event);
-
-    QChar key = typedCharacter(*static_cast<QKeyEvent *>(event));
-    if (key.isNull())
-        return false; // a key that types nothing keeps its usual behaviour
-
-    bool swallow = false;
-    Application().guard([&] {
-        Edit1KeyPress(watched, key);
-        swallow = key.isNull();
-    });
-    return swallow;
+    if (m_running) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
 }

@@ -63,11 +63,24 @@ public:
     };
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A close asked for while a solve run holds the window is carried out when
+    // the run is over.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
+    void createCandidates();
+    void createCells();
+    QPushButton *createButton(const QString &name, const QRect &place, const QString &caption);
+    void createDoneFlags();
+    void createLabel();
+
     void wireEvents();
+    void onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender));
+
+    // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
+    // the 81 cells.
+    void setInputsEnabled(bool enabled);
     void checkUnique(GroupKind kind);
 
     // Lookups by composed name; each stores what it found in the matching
@@ -83,4 +96,7 @@ private:
     QLineEdit *currentCell = nullptr;
     QCheckBox *currentDoneFlag = nullptr;
     QCheckBox *currentCandidate = nullptr;
+
+    bool m_running = false;        // a solve run holds the window
+    bool m_closeRequested = false; // and the window was asked to close meanwhile
 };
