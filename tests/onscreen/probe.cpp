@@ -1,0 +1,67 @@
+// The program as it starts (the same start-up, window and message loop), with
+// standard input and output as a window for the on-screen scenario: it reads
+// one request a line and answers on one line.
+//
+//   state           cells ("." empty), scroll x, scroll y, focused control (or
+//                   "-"), runs made so far, whether the inputs are enabled
+//   enter PUZZLE    resets the board and puts an 81-character puzzle in
+//
+// Everything else reaches the window the way a person's input does: through
+// the X server.
+
+#include "app/startup.h"
+#include "platform/application.h"
+#include "tools/batchrun.h"
+#include "window/puzzle.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char *argv[])
+{
+    QApplication qtApplication(argc, argv);
+    startApplication();
+
+    Thoofdblad hoofdblad;
+    int runs = 0;
+    QObject::connect(hoofdblad.startknop, &QPushButton::clicked, [&runs] { ++runs; });
+
+    QTextStream out(stdout);
+    QSocketNotifier requests(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&requests, &QSocketNotifier::activated, [&] {
+        char line[256];
+        const ssize_t size = read(STDIN_FILENO, line, sizeof line - 1);
+        if (size <= 0) {
+            requests.setEnabled(false);
+            return;
+        }
+        line[size] = '\0';
+        const QStringList words = QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts);
+        const QString request = words.value(0).trimmed();
+        if (request == QStringLiteral("state")) {
+            const QWidget *focused = QApplication::focusWidget();
+            out << batch::describe(hoofdblad).left(81) << ' '
+                << hoofdblad.horizontalScrollBar()->value() << ' '
+                << hoofdblad.verticalScrollBar()->value() << ' '
+                << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '
+                << (batch::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
+        } else if (request == QStringLiteral("enter")) {
+            QString error;
+            const auto cells = batch::parsePuzzle(words.value(1).trimmed(), false, &error);
+            if (cells)
+                batch::enterPuzzle(hoofdblad, *cells);
+            out << (cells ? QStringLiteral("ok") : error) << Qt::endl;
+        } else {
+            out << "unknown request" << Qt::endl;
+        }
+    });
+
+    hoofdblad.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""The window in a person's hands, on a virtual X display.
+
+Starts Xvfb with a keyboard that has dead keys and a Compose key, and drives
+the window with real X key, button and wheel events (xdotool), the way a person
+does, through the X server and Qt's input method:
+
+- a dead-key and a Compose sequence leave a cell empty, a digit fills it;
+- Down and Page Down in a cell leave the view where it is;
+- scrolled down with the wheel to the done flags, Return on the focused
+  "starten" makes the solve run, and the view stays scrolled, with no control
+  focused afterwards;
+- a burst of clicks on "starten" and one on "opnieuw" while a run holds the
+  window leave the board as one run leaves it, and the program running.
+
+The window is vakkenwerk-probe's: the program's own start-up, window and
+message loop, which also answers on standard input with its state. Then the
+program itself takes a burst of clicks and ends on "Stoppen", and screenshots
+of both go to --shots.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+EXAMPLE = ("..3...78......9......123...234.....1.........8....."
+           "567...678......9......12...6..")
+EXAMPLE_SOLVED = ("123456789456789123789123456234567891567891234891234567"
+                  "345678912678912345912345678")
+# Needs more than singles (from qqwing, "expert"): the longest runs.
+EXPERT = ("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
+          "......5.....6.1..235.9...7")
+
+# Centres of controls, in the window's coordinates at scroll position 0, 0.
+EDIT1 = (20, 38)
+STARTEN = (53, 332)
+OPNIEUW = (245, 332)
+STOPPEN = (149, 332)
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok      " if condition else "FAILED  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+class Display:
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.env.pop("QT_QPA_PLATFORM", None)  # the real X display, not offscreen
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["LANG"] = "C.UTF-8"  # Qt's Compose tables come with the locale
+        # US international: dead keys on ' ` ~ ^ "; Compose on the right Alt.
+        self.run("setxkbmap", "-layout", "us", "-variant", "intl",
+                 "-option", "compose:ralt")
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, check=True, timeout=60,
+                              capture_output=True, text=True).stdout
+
+    def xdotool(self, *arguments):
+        return self.run("xdotool", *arguments)
+
+    def window(self):
+        found = self.xdotool("search", "--sync", "--onlyvisible", "--name",
+                             "^Vakkenwerk$").split()
+        return found[0]
+
+    def screenshot(self, window, path):
+        image = subprocess.run(["xwd", "-silent", "-id", window],
+                               env=self.env, check=True, capture_output=True).stdout
+        pnm = subprocess.run(["xwdtopnm"], input=image, check=True,
+                             capture_output=True).stdout
+        png = subprocess.run(["pnmtopng"], input=pnm, check=True,
+                             capture_output=True).stdout
+        with open(path, "wb") as file:
+            file.write(png)
+        print("wrote   " + path, flush=True)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Probe:
+    def __init__(self, display, path):
+        self.process = subprocess.Popen(
+            [path], env=display.env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, text=True)
+        self.display = display
+        self.window = display.window()
+        display.xdotool("windowfocus", "--sync", self.window)
+
+    def ask(self, request):
+        self.process.stdin.write(request + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
+
+    def state(self):
+        cells, x, y, focus, runs, inputs = self.ask("state").split()
+        return {"cells": cells, "x": int(x), "y": int(y), "focus": focus,
+                "runs": int(runs), "enabled": inputs == "enabled"}
+
+    def settled(self, seconds=1.0, timeout=60):
+        """The state once it has stayed the same for `seconds`."""
+        last = self.state()
+        since = time.monotonic()
+        deadline = since + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.state()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= seconds:
+                return now
+        raise RuntimeError("the window did not settle")
+
+    def keys(self, *keys):
+        self.display.xdotool("key", "--window", self.window, "--delay", "30", *keys)
+
+    def move_to(self, place):
+        self.display.xdotool("mousemove", "--window", self.window, *map(str, place))
+
+
+def expected_after_one_run(batch, puzzle, env):
+    out = subprocess.run([batch], input=puzzle + "\n", env=env, check=True,
+                         capture_output=True, text=True).stdout
+    return out.split()[0]
+
+
+def scenario(display, arguments):
+    probe = Probe(display, arguments.probe)
+    state = probe.settled()
+    check(state["focus"] == "Edit1" and state["cells"] == "." * 81,
+          "the window starts empty with the focus in Edit1")
+
+    # Typing: dead keys and Compose go through the input method.
+    probe.keys("dead_acute", "e")
+    check(probe.settled(0.3)["cells"][0] == ".", "dead acute, e leaves Edit1 empty")
+    probe.keys("Multi_key", "1", "2")
+    check(probe.settled(0.3)["cells"][0] == ".", "Compose 1 2 leaves Edit1 empty")
+    probe.keys("dead_circumflex", "a", "7")
+    check(probe.settled(0.3)["cells"][0] == "7", "dead circumflex, a, 7 leaves a 7")
+    probe.keys("BackSpace")
+    check(probe.settled(0.3)["cells"][0] == ".", "Backspace empties Edit1")
+
+    # Keys a one-line cell has no use for.
+    probe.keys("Down", "Next", "Down", "Next")
+    state = probe.settled(0.3)
+    check((state["x"], state["y"], state["focus"]) == (0, 0, "Edit1"),
+          "Down and Page Down in a cell leave the view and the focus, got %s" % state)
+
+    # Return on the focused "starten", scrolled down to the done flags.
+    probe.ask("enter " + EXAMPLE)
+    probe.keys(*["Tab"] * 81)
+    check(probe.settled(0.3)["focus"] == "startknop", "81 Tabs bring the focus to starten")
+    probe.move_to((150, 200))
+    display.xdotool("click", "--repeat", "10", "--delay", "20", "5")
+    scrolled = probe.settled(0.3)
+    check(scrolled["y"] > 0, "the wheel scrolls the window down, to y = %d" % scrolled["y"])
+    probe.keys("Return")
+    state = probe.settled()
+    check(state["runs"] == 1 and state["cells"] == EXAMPLE_SOLVED,
+          "Return on the focused starten solves the puzzle")
+    check((state["x"], state["y"]) == (scrolled["x"], scrolled["y"]),
+          "the view stays where it was scrolled: %s" % state)
+    check(state["focus"] == "-" and state["enabled"],
+          "after the run no control has the focus and the inputs are enabled")
+    display.screenshot(probe.window, os.path.join(arguments.shots, "after-return.png"))
+    probe.keys("Tab")
+    check(probe.settled(0.3)["focus"] == "Edit1", "Tab then goes to Edit1")
+
+    # A burst of clicks while a run holds the window.
+    probe.move_to((150, 200))
+    display.xdotool("click", "--repeat", "10", "--delay", "20", "4")
+    check(probe.settled(0.3)["y"] == 0, "the wheel scrolls back to the top")
+    probe.ask("enter " + EXPERT)
+    runs = probe.state()["runs"]
+    # Presses and releases go out within a few milliseconds, well inside the
+    # run that the first click starts ("click" would wait 100 ms after each).
+    press = ["mousedown", "1", "mouseup", "1"]
+    display.xdotool(
+        "mousemove", "--window", probe.window, *map(str, STARTEN), *press,
+        "mousemove", "--window", probe.window, *map(str, OPNIEUW), *press,
+        "mousemove", "--window", probe.window, *map(str, STARTEN), *press * 10)
+    state = probe.settled(2.0)
+    expected = expected_after_one_run(arguments.batch, EXPERT, display.env)
+    check(state["cells"] == expected and state["enabled"],
+          "clicks during the run leave the board as one run leaves it:\n"
+          "        %s, expected\n        %s" % (state["cells"], expected))
+    print("        (%d runs for 11 clicks on starten)" % (state["runs"] - runs), flush=True)
+    check(probe.process.poll() is None, "the program is still running")
+    display.screenshot(probe.window, os.path.join(arguments.shots, "after-burst.png"))
+
+    probe.move_to(STOPPEN)
+    display.xdotool("click", "1")
+    check(probe.process.wait(timeout=30) == 0, "Stoppen ends the program normally")
+
+
+def program(display, arguments):
+    """The program itself: a long burst on an empty board, then Stoppen."""
+    process = subprocess.Popen([arguments.program], env=display.env)
+    window = display.window()
+    display.xdotool("mousemove", "--window", window, *map(str, STARTEN),
+                    "click", "--repeat", "300", "--delay", "1", "1")
+    time.sleep(2)
+    check(process.poll() is None, "the program survives 300 quick clicks on starten")
+    display.screenshot(window, os.path.join(arguments.shots, "program.png"))
+    display.xdotool("mousemove", "--window", window, *map(str, STOPPEN), "click", "1")
+    check(process.wait(timeout=30) == 0, "the program ends on Stoppen with status 0")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--shots", required=True)
+    arguments = parser.parse_args()
+    os.makedirs(arguments.shots, exist_ok=True)
+    # A GUI process on X keeps a few bytes of libdbus until it exits.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    os.environ["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
+    # libxkbcommon-x11 hands strndup a keymap name that is not terminated
+    # within its buffer, which the strict string checks take for an overflow.
+    asan = [option for option in os.environ.get("ASAN_OPTIONS", "").split(":")
+            if option and not option.startswith("strict_string_checks")]
+    os.environ["ASAN_OPTIONS"] = ":".join(asan + ["strict_string_checks=0"])
+
+    display = Display()
+    try:
+        scenario(display, arguments)
+        program(display, arguments)
+    finally:
+        display.close()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
