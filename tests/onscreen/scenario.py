@@ -192,13 +192,13 @@ def scenario(display, arguments):
     check(probe.settled(0.3)["y"] == 0, "the wheel scrolls back to the top")
     probe.ask("enter " + EXPERT)
     runs = probe.state()["runs"]
-    # Presses and releases go out within a few milliseconds, well inside the
-    # run that the first click starts ("click" would wait 100 ms after each).
-    press = ["mousedown", "1", "mouseup", "1"]
+    # A click every few milliseconds ("click" would wait 100 ms after each):
+    # the one on "opnieuw" comes 10 ms after the first, well inside its run.
+    click = ["mousedown", "1", "mouseup", "1", "sleep", "0.01"]
     display.xdotool(
-        "mousemove", "--window", probe.window, *map(str, STARTEN), *press,
-        "mousemove", "--window", probe.window, *map(str, OPNIEUW), *press,
-        "mousemove", "--window", probe.window, *map(str, STARTEN), *press * 10)
+        "mousemove", "--window", probe.window, *map(str, STARTEN), *click,
+        "mousemove", "--window", probe.window, *map(str, OPNIEUW), *click,
+        "mousemove", "--window", probe.window, *map(str, STARTEN), *click * 10)
     state = probe.settled(2.0)
     expected = expected_after_one_run(arguments.batch, EXPERT, display.env)
     check(state["cells"] == expected and state["enabled"],
