@@ -75,6 +75,11 @@ private:
     void findCell(int n);
     void findDoneFlag(int n);
     void findCandidate(int candidateRow, int candidateColumn);
+    // The candidate of digit `digit` (1..9) of cell (row, column).
+    void findCandidateOf(int row, int column, int digit);
+
+    // Narrows the candidate block of cell (row, column) to digit `digit`.
+    void narrowBlock(int row, int column, int digit);
 
     // The digit of the current cell: the integer value of its text.
     int currentDigit() const;
