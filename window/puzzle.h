@@ -16,7 +16,7 @@ class QPushButton;
 // window that reach the controls by composing their names and looking them up.
 //
 // The methods are defined by subsystem:
-//   board/boardstore.cpp        lookups and the reset
+//   board/boardstore.cpp        lookups, narrowing a block, the reset
 //   solver/ingevuldcontrole.cpp fill-in propagation
 //   solver/controleuniek.cpp    unique-candidate checks
 //   solver/solverun.cpp         the solve run behind "starten"
