@@ -2,7 +2,7 @@
 // and a control lookup.
 
 #include "board/board.h"
-#include "tools/batchrun.h"
+#include "board/boardio.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
@@ -51,10 +51,10 @@ void solveRun(benchmark::State &state, const char *puzzle, bool shown)
         window.show();
     QApplication::processEvents();
     QString error;
-    const QStringList cells = *batch::parsePuzzle(QLatin1String(puzzle), false, &error);
+    const QStringList cells = *board::parsePuzzle(QLatin1String(puzzle), false, &error);
     for (auto _ : state) {
         state.PauseTiming();
-        batch::enterPuzzle(window, cells);
+        board::enterPuzzle(window, cells);
         QApplication::processEvents(); // the reset's repaint is not the run's
         state.ResumeTiming();
         window.startknop->click();

@@ -21,14 +21,18 @@ constexpr int candidateNumber(int candidateRow, int candidateColumn)
     return candidateRow * 100 + candidateColumn;
 }
 
-// Candidate row and column of digit `digit` of cell (row, column).
-constexpr int candidateRow(int row, int digit)
+// Where digit k (1..9) lies in its cell's block, as the distance of its
+// candidate number from that of the block's first candidate: 100 a candidate
+// row down, 1 a candidate column to the right.
+inline constexpr int placeInBlock[10] = {0, 0, 1, 2, 100, 101, 102, 200, 201, 202};
+
+// Number of the candidate of digit `digit` (1..9) of cell (row, column): the
+// one in candidate row 3 * row - 2 + (digit - 1) / 3 and candidate column
+// 3 * column - 2 + (digit - 1) % 3.
+constexpr int candidateNumberOf(int row, int column, int digit)
 {
-    return 3 * row - 2 + (digit - 1) / 3;
-}
-constexpr int candidateColumn(int column, int digit)
-{
-    return 3 * column - 2 + (digit - 1) % 3;
+    Q_ASSERT(digit >= 1 && digit <= 9);
+    return candidateNumber(3 * row - 2, 3 * column - 2) + placeInBlock[digit];
 }
 
 // Names as the program composes them: a lower-case prefix and a decimal number.
@@ -43,6 +47,11 @@ inline ComponentName doneFlagName(int n)
 inline ComponentName candidateName(int candidateRow, int candidateColumn)
 {
     return ComponentName(QLatin1String("checkbox"), candidateNumber(candidateRow, candidateColumn));
+}
+// The name of the candidate of digit `digit` (1..9) of cell (row, column).
+inline ComponentName candidateNameOf(int row, int column, int digit)
+{
+    return ComponentName(QLatin1String("checkbox"), candidateNumberOf(row, column, digit));
 }
 
 } // namespace board

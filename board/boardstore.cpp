@@ -1,5 +1,5 @@
 // The board store: lookups of cells, done flags and candidates by composed
-// name, and the reset.
+// name, the narrowing of a cell's block to one digit, and the reset.
 
 #include "board/board.h"
 #include "platform/conversions.h"
@@ -37,6 +37,11 @@ void Thoofdblad::findCandidate(int candidateRow, int candidateColumn)
         as<QCheckBox>(FindComponent(board::candidateName(candidateRow, candidateColumn)));
 }
 
+void Thoofdblad::findCandidateOf(int row, int column, int digit)
+{
+    currentCandidate = as<QCheckBox>(FindComponent(board::candidateNameOf(row, column, digit)));
+}
+
 int Thoofdblad::currentDigit() const
 {
     return StrToInt(currentCell->text());
@@ -61,4 +66,17 @@ void Thoofdblad::initialiseren()
         }
     }
     startknop->setEnabled(true);
+}
+
+// Walks the block of cell (R, C) by block positions v = 1..9 and clears every
+// candidate but that of digit d, which is left as it is: it is not set again if
+// it was already clear. A digit outside 1..9 clears all nine.
+void Thoofdblad::narrowBlock(int R, int C, int d)
+{
+    for (int v = 1; v <= 9; ++v) {
+        if (v != d) {
+            findCandidateOf(R, C, v);
+            currentCandidate->setChecked(false);
+        }
+    }
 }

@@ -70,20 +70,17 @@ void Thoofdblad::checkUnique(GroupKind kind)
             if (currentDoneFlag->isChecked())
                 continue;
 
+            // The cell's candidates, digit by digit.
             int tally = 0;
             int last = 0;
-            int v = 0;
-            for (int P = 3 * R - 2; P <= 3 * R; ++P) {
-                for (int Q = 3 * C - 2; Q <= 3 * C; ++Q) {
-                    ++v;
-                    findCandidate(P, Q);
-                    if (currentCandidate->isChecked()) {
-                        ++count[v];
-                        rowOf[v] = R;
-                        colOf[v] = C;
-                        ++tally;
-                        last = v;
-                    }
+            for (int v = 1; v <= 9; ++v) {
+                findCandidateOf(R, C, v);
+                if (currentCandidate->isChecked()) {
+                    ++count[v];
+                    rowOf[v] = R;
+                    colOf[v] = C;
+                    ++tally;
+                    last = v;
                 }
             }
             if (tally == 1) { // naked single
@@ -93,21 +90,8 @@ void Thoofdblad::checkUnique(GroupKind kind)
             }
         }
 
-        for (int v = 1; v <= 9; ++v) {
-            if (count[v] != 1) // hidden single only
-                continue;
-            const int R = rowOf[v];
-            const int C = colOf[v];
-            int k = 0;
-            for (int P = 3 * R - 2; P <= 3 * R; ++P) {
-                for (int Q = 3 * C - 2; Q <= 3 * C; ++Q) {
-                    ++k;
-                    if (k != v) {
-                        findCandidate(P, Q);
-                        currentCandidate->setChecked(false);
-                    }
-                }
-            }
-        }
+        for (int v = 1; v <= 9; ++v)
+            if (count[v] == 1) // hidden single
+                narrowBlock(rowOf[v], colOf[v], v);
     }
 }

@@ -31,32 +31,23 @@ void Thoofdblad::ingevuldcontrole()
                     const int d = currentDigit();
                     currentDoneFlag->setChecked(true);
 
-                    // Own block: every position but d is cleared; position d
-                    // is left as it is (a digit "0" clears all nine).
-                    int v = 0;
-                    for (int P = 3 * R - 2; P <= 3 * R; ++P) {
-                        for (int Q = 3 * C - 2; Q <= 3 * C; ++Q) {
-                            ++v;
-                            if (v != d) {
-                                findCandidate(P, Q);
-                                currentCandidate->setChecked(false);
-                            }
-                        }
-                    }
+                    // Own block: narrowed to d (a digit "0" clears all nine).
+                    narrowBlock(R, C, d);
 
-                    // Rules d out for cell (S, T) unless that cell is done.
+                    // Column, row and box: d is ruled out for every cell (S, T)
+                    // not yet done; the cell itself is done by now.
                     const auto ruleOut = [this, d](int S, int T) {
                         findDoneFlag(board::cellNumber(S, T));
                         if (currentDoneFlag->isChecked() || d < 1 || d > 9)
                             return;
-                        findCandidate(board::candidateRow(S, d), board::candidateColumn(T, d));
+                        findCandidateOf(S, T, d);
                         currentCandidate->setChecked(false);
                     };
-                    for (int m = 1; m <= 9; ++m)
+                    for (int m = 1; m <= 9; ++m) // column
                         ruleOut(m, C);
-                    for (int m = 1; m <= 9; ++m)
+                    for (int m = 1; m <= 9; ++m) // row
                         ruleOut(R, m);
-                    for (int S = 3 * I - 2; S <= 3 * I; ++S)
+                    for (int S = 3 * I - 2; S <= 3 * I; ++S) // box
                         for (int T = 3 * J - 2; T <= 3 * J; ++T)
                             ruleOut(S, T);
                 }

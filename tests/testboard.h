@@ -1,67 +1,67 @@
 #pragma once
 
-// Helpers for reading and setting a window's board in tests.
+// Helpers for setting up and reading a window's board in tests.
 
 #include "board/board.h"
-#include "tools/batchrun.h"
+#include "board/boardio.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
+#include <QTest>
+
+#include <optional>
 
 namespace testboard {
 
-inline QLineEdit *cell(const Thoofdblad &window, int n)
-{
-    return qobject_cast<QLineEdit *>(window.FindComponent(board::cellName(n)));
-}
+using board::candidate;
+using board::candidatesText;
+using board::cell;
+using board::cellsText;
+using board::doneFlag;
+using board::doneFlagsText;
+using board::inputsEnabled;
 
-inline QCheckBox *doneFlag(const Thoofdblad &window, int n)
-{
-    return qobject_cast<QCheckBox *>(window.FindComponent(board::doneFlagName(n)));
-}
-
-inline QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
-{
-    return qobject_cast<QCheckBox *>(window.FindComponent(board::candidateName(
-        board::candidateRow(row, digit), board::candidateColumn(column, digit))));
-}
-
-// Puts an 81-character puzzle into the cells ("1".."9" a digit, "." empty),
-// after resetting the board.
-inline void enter(Thoofdblad &window, const QString &puzzle)
+// The 81 cell texts of a board fixture: 81 characters, "1".."9" a digit and
+// "." an empty cell. A mistyped fixture fails the running test, saying what is
+// wrong with it, and gives nothing.
+inline std::optional<QStringList> fixtureCells(const QString &fixture)
 {
     QString error;
-    batch::enterPuzzle(window, *batch::parsePuzzle(puzzle, true, &error));
+    auto cells = board::parsePuzzle(fixture, false, &error);
+    if (!cells)
+        QTest::qFail(qPrintable(QStringLiteral("mistyped fixture \"%1\": %2").arg(fixture, error)),
+                     __FILE__, __LINE__);
+    return cells;
 }
 
-// The 81 cell texts, "." for an empty cell.
-inline QString cells(const Thoofdblad &window)
+// Resets the board and puts a puzzle fixture into the cells. Returns false,
+// with the running test failed, for a mistyped fixture.
+[[nodiscard]] inline bool enter(Thoofdblad &window, const QString &puzzle)
 {
-    return batch::describe(window).left(81);
+    const auto cells = fixtureCells(puzzle);
+    if (cells)
+        board::enterPuzzle(window, *cells);
+    return cells.has_value();
 }
 
-inline QString doneFlags(const Thoofdblad &window)
+// The whole board in one text: cells, done flags and candidates.
+inline QString snapshot(const Thoofdblad &window)
 {
-    return batch::describe(window).mid(82, 81);
-}
-
-// The 729 candidates as 0/1, candidate row by candidate row.
-inline QString candidates(const Thoofdblad &window)
-{
-    return batch::describe(window).mid(164);
+    return cellsText(window) + doneFlagsText(window) + candidatesText(window);
 }
 
 inline int filledCount(const Thoofdblad &window)
 {
-    return 81 - cells(window).count(u'.');
+    return 81 - cellsText(window).count(u'.');
 }
 
-// Position of digit `digit` of cell (row, column) in candidates().
+// Position of digit `digit` of cell (row, column) in candidatesText().
 inline int candidateIndex(int row, int column, int digit)
 {
-    return (board::candidateRow(row, digit) - 1) * 27 + board::candidateColumn(column, digit) - 1;
+    const int number = board::candidateNumberOf(row, column, digit);
+    return (number / 100 - 1) * 27 + number % 100 - 1;
 }
 
 // Runs one pass of the solve run's loop.

@@ -1,7 +1,8 @@
 // The batch companion: reading puzzle lines and the whole program on a few
 // lines of input.
 
-#include "testboard.h"
+#include "testdata.h"
+#include "tools/batchrun.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -19,25 +20,19 @@ private slots:
 
 void TestBatch::parsesPuzzleLines_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("cells"); // joined with '|', or "error: ..."
     const QString dots(81, u'.');
-    QTest::newRow("empty marks") << QString(27, u'.') + QString(27, u'0') + QString(27, u'-')
-                                 << false << QString(80, u'|');
-    QTest::newRow("givens") << QStringLiteral("12") + dots.mid(2) << false
-                            << QStringLiteral("1|2") + QString(79, u'|');
-    QTest::newRow("too short") << dots.left(80) << false
-                               << "error: has 80 characters, a puzzle has 81";
-    QTest::newRow("too long") << dots + u'.' << false
-                              << "error: has 82 characters, a puzzle has 81";
-    QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false
-                            << "error: character 1 is 'a', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("pasted letter")
-        << QStringLiteral("a") + dots.mid(1) << true << QStringLiteral("a") + QString(80, u'|');
-    QTest::newRow("blank inside, even pasting")
-        << dots.left(40) + u' ' + dots.mid(41) << true
-        << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("empty marks") << QString(27, u'.') + QString(27, u'0') + QString(27, u'-') << false << QString(80, u'|');
+    QTest::newRow("givens") << QStringLiteral("12") + dots.mid(2) << false << QStringLiteral("1|2") + QString(79, u'|');
+    QTest::newRow("too short") << dots.left(80) << false << "error: has 80 characters, a puzzle has 81";
+    QTest::newRow("too long") << dots + u'.' << false << "error: has 82 characters, a puzzle has 81";
+    QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false << "error: character 1 is 'a', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("pasted letter") << QStringLiteral("a") + dots.mid(1) << true << QStringLiteral("a") + QString(80, u'|');
+    QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
+    // clang-format on
 }
 
 void TestBatch::parsesPuzzleLines()
@@ -56,11 +51,7 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     process.start(QStringLiteral(VAKKENWERK_BATCH), {});
     QVERIFY(process.waitForStarted());
     const QByteArray onlyFive = "5" + QByteArray(80, '.');
-    process.write(
-        "..3...78......9......123...234.....1.........8.....567...678......9......12...6..\n"
-        "\n"
-        "12345\n" +
-        onlyFive + "\n");
+    process.write(workedexample::puzzle.toLatin1() + "\n\n12345\n" + onlyFive + "\n");
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
 
@@ -70,10 +61,7 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     QCOMPARE(process.exitCode(), 1); // one bad line
     QCOMPARE(out.size(), 2);
     QCOMPARE(out[0].size(), 81 + 1 + 81 + 1 + 729);
-    QVERIFY(
-        out[0].startsWith(QStringLiteral("123456789456789123789123456234567891567891234891234567"
-                                         "345678912678912345912345678 ") +
-                          QString(81, u'1')));
+    QVERIFY(out[0].startsWith(workedexample::solution + u' ' + QString(81, u'1')));
     QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' +
                               QString(80, u'0')));
     QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 characters")),

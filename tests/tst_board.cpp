@@ -2,6 +2,7 @@
 // name, and the reset.
 
 #include "testboard.h"
+#include "testdata.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -26,21 +27,17 @@ private slots:
 
 void TestBoard::namesAreComposedAsSpecified_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("composed");
     QTest::addColumn<QString>("expected");
     QTest::newRow("cell 10") << board::cellName(10).toString() << "edit10";
     QTest::newRow("done flag of cell 10") << board::doneFlagName(10).toString() << "checkbox10";
-    QTest::newRow("digit 5 of (1,1)")
-        << board::candidateName(board::candidateRow(1, 5), board::candidateColumn(1, 5)).toString()
-        << "checkbox202";
-    QTest::newRow("digit 1 of (4,5)")
-        << board::candidateName(board::candidateRow(4, 1), board::candidateColumn(5, 1)).toString()
-        << "checkbox1013";
-    QTest::newRow("digit 9 of (9,9)")
-        << board::candidateName(board::candidateRow(9, 9), board::candidateColumn(9, 9)).toString()
-        << "checkbox2727";
+    QTest::newRow("digit 5 of (1,1)") << board::candidateNameOf(1, 1, 5).toString() << "checkbox202";
+    QTest::newRow("digit 1 of (4,5)") << board::candidateNameOf(4, 5, 1).toString() << "checkbox1013";
+    QTest::newRow("digit 9 of (9,9)") << board::candidateNameOf(9, 9, 9).toString() << "checkbox2727";
     QTest::newRow("cell (9,9)") << board::cellName(board::cellNumber(9, 9)).toString() << "edit81";
     QTest::newRow("cell (2,1)") << board::cellName(board::cellNumber(2, 1)).toString() << "edit10";
+    // clang-format on
 }
 
 void TestBoard::namesAreComposedAsSpecified()
@@ -52,22 +49,17 @@ void TestBoard::namesAreComposedAsSpecified()
 
 void TestBoard::lookupIgnoresCase_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
-    QTest::newRow("lower cell") << "edit5"
-                                << "Edit5";
-    QTest::newRow("upper candidate") << "CHECKBOX1013"
-                                     << "CheckBox1013";
-    QTest::newRow("mixed flag") << "cHeCkBoX81"
-                                << "CheckBox81";
-    QTest::newRow("button") << "STARTKNOP"
-                            << "startknop";
-    QTest::newRow("label") << "EmailAdres"
-                           << "emailadres";
-    QTest::newRow("no such cell") << "edit82"
-                                  << "";
-    QTest::newRow("no such candidate") << "checkbox128"
-                                       << "";
+    QTest::newRow("lower cell") << "edit5" << "Edit5";
+    QTest::newRow("upper candidate") << "CHECKBOX1013" << "CheckBox1013";
+    QTest::newRow("mixed flag") << "cHeCkBoX81" << "CheckBox81";
+    QTest::newRow("button") << "STARTKNOP" << "startknop";
+    QTest::newRow("label") << "EmailAdres" << "emailadres";
+    QTest::newRow("no such cell") << "edit82" << "";
+    QTest::newRow("no such candidate") << "checkbox128" << "";
+    // clang-format on
 }
 
 void TestBoard::lookupIgnoresCase()
@@ -94,9 +86,9 @@ void TestBoard::blockPositionsHoldDigitsRowByRow()
 void TestBoard::startUpLeavesAClearBoard()
 {
     Thoofdblad window;
-    QCOMPARE(cells(window), QString(81, u'.'));
-    QCOMPARE(doneFlags(window), QString(81, u'0'));
-    QCOMPARE(candidates(window), QString(729, u'1'));
+    QCOMPARE(cellsText(window), QString(81, u'.'));
+    QCOMPARE(doneFlagsText(window), QString(81, u'0'));
+    QCOMPARE(candidatesText(window), QString(729, u'1'));
     for (int n = 1; n <= 81; ++n)
         QVERIFY(cell(window, n)->isEnabled());
     QVERIFY(window.startknop->isEnabled());
@@ -105,18 +97,16 @@ void TestBoard::startUpLeavesAClearBoard()
 void TestBoard::resetClearsAPlayedBoard()
 {
     Thoofdblad window;
-    enter(window,
-          QStringLiteral(
-              "..3...78......9......123...234.....1.........8.....567...678......9......12...6.."));
+    QVERIFY(enter(window, workedexample::puzzle));
     window.startknop->click();
     QCOMPARE(filledCount(window), 81);
     cell(window, 7)->setEnabled(false);
     window.startknop->setEnabled(false);
 
     window.opnieuwknop->click();
-    QCOMPARE(cells(window), QString(81, u'.'));
-    QCOMPARE(doneFlags(window), QString(81, u'0'));
-    QCOMPARE(candidates(window), QString(729, u'1'));
+    QCOMPARE(cellsText(window), QString(81, u'.'));
+    QCOMPARE(doneFlagsText(window), QString(81, u'0'));
+    QCOMPARE(candidatesText(window), QString(729, u'1'));
     QVERIFY(cell(window, 7)->isEnabled());
     QVERIFY(window.startknop->isEnabled());
 }
@@ -142,10 +132,10 @@ void TestBoard::clearedDoneCellStaysDoneUntilReset()
     cell(window, 1)->setText(QStringLiteral("5"));
     window.ingevuldcontrole();
     cell(window, 1)->clear();
-    const QString before = batch::describe(window);
+    const QString before = snapshot(window);
     window.ingevuldcontrole();
     window.controleuniekperrij();
-    QCOMPARE(batch::describe(window), before); // never visited again: stays empty
+    QCOMPARE(snapshot(window), before); // never visited again: stays empty
     QVERIFY(doneFlag(window, 1)->isChecked());
 
     window.initialiseren();

@@ -43,11 +43,11 @@ private slots:
 void TestChecks::emptyBoardChangesNothing()
 {
     Thoofdblad window;
-    const QString before = batch::describe(window);
+    const QString before = snapshot(window);
     window.controleuniekpervierkant();
     window.controleuniekperrij();
     window.controleuniekperkolom();
-    QCOMPARE(batch::describe(window), before);
+    QCOMPARE(snapshot(window), before);
 }
 
 void TestChecks::hiddenSingleInABoxIsNarrowedThenWrittenByTheRowCheck()
@@ -77,10 +77,12 @@ void TestChecks::hiddenSingleInABoxIsNarrowedThenWrittenByTheRowCheck()
 
 void TestChecks::nakedSingleIsPropagatedBeforeTheNextCellOfTheGroup_data()
 {
+    // clang-format off
     QTest::addColumn<int>("kind");
     QTest::newRow("box") << int(Thoofdblad::GroupKind::Box);
     QTest::newRow("row") << int(Thoofdblad::GroupKind::Row);
     QTest::newRow("column") << int(Thoofdblad::GroupKind::Column);
+    // clang-format on
 }
 
 void TestChecks::nakedSingleIsPropagatedBeforeTheNextCellOfTheGroup()
@@ -117,11 +119,11 @@ void TestChecks::cellWithoutCandidatesIsNeverFilled()
 {
     Thoofdblad window;
     keepOnly(window, 5, 5, {});
-    const QString before = batch::describe(window);
+    const QString before = snapshot(window);
     window.controleuniekpervierkant();
     window.controleuniekperrij();
     window.controleuniekperkolom();
-    QCOMPARE(batch::describe(window), before);
+    QCOMPARE(snapshot(window), before);
 }
 
 void TestChecks::doneCellsAreNotCounted()

@@ -7,6 +7,7 @@
 #include "platform/componentname.h"
 #include "platform/conversions.h"
 #include "platform/exception.h"
+#include "reportcatcher.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ private slots:
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
     QTest::newRow("digit") << "7" << 7;
@@ -48,6 +50,7 @@ void TestPlatform::strToIntAcceptsDecimalIntegers_data()
     QTest::newRow("minus") << "-12" << -12;
     QTest::newRow("largest") << "2147483647" << 2147483647;
     QTest::newRow("smallest") << "-2147483648" << int(-2147483648LL);
+    // clang-format on
 }
 
 void TestPlatform::strToIntAcceptsDecimalIntegers()
@@ -59,6 +62,7 @@ void TestPlatform::strToIntAcceptsDecimalIntegers()
 
 void TestPlatform::strToIntRejectsOtherText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::newRow("letter") << "a";
     QTest::newRow("empty") << "";
@@ -72,6 +76,7 @@ void TestPlatform::strToIntRejectsOtherText_data()
     QTest::newRow("too small") << "-2147483649";
     QTest::newRow("arabic-indic three") << QString(QChar(0x0663));
     QTest::newRow("fullwidth one") << QString(QChar(0xFF11));
+    // clang-format on
 }
 
 void TestPlatform::strToIntRejectsOtherText()
@@ -94,6 +99,7 @@ void TestPlatform::intToStrWritesPlainDecimal()
 
 void TestPlatform::componentNameComposesPrefixAndNumber_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
@@ -103,6 +109,7 @@ void TestPlatform::componentNameComposesPrefixAndNumber_data()
     QTest::newRow("negative") << "x" << -40 << "x-40";
     QTest::newRow("largest") << "checkbox" << 2147483647 << "checkbox2147483647";
     QTest::newRow("smallest") << "checkbox" << int(-2147483648LL) << "checkbox-2147483648";
+    // clang-format on
 }
 
 void TestPlatform::componentNameComposesPrefixAndNumber()
@@ -138,37 +145,31 @@ void TestPlatform::indexFindsNamesWithoutRegardToCase()
 
 void TestPlatform::reportAddsFullStopAndUsesTitle()
 {
-    QStringList shown;
+    ReportCatcher catcher;
     Application().setTitle(QStringLiteral("vakkenwerk"));
-    const auto previous = Application().setReporter(
-        [&](const QString &caption, const QString &text) { shown << caption << text; });
 
     Application().HandleException(
         EConvertError(QStringLiteral("'a' is not a valid integer value")));
     Application().HandleException(Exception(QStringLiteral("Already ends.")));
-    Application().setReporter(previous);
 
-    QCOMPARE(shown, (QStringList{"vakkenwerk", "'a' is not a valid integer value.", "vakkenwerk",
-                                 "Already ends."}));
+    QCOMPARE(catcher.reports, (QStringList{"vakkenwerk|'a' is not a valid integer value.",
+                                           "vakkenwerk|Already ends."}));
 }
 
 void TestPlatform::guardHandsEveryErrorToTheReport()
 {
-    QStringList shown;
-    const auto previous =
-        Application().setReporter([&](const QString &, const QString &text) { shown << text; });
+    ReportCatcher catcher;
 
     Application().guard([] { StrToInt(u"x"); });
     Application().guard([] { throw std::runtime_error("plain"); });
     Application().guard([] { throw 42; });
     bool ran = false;
     Application().guard([&] { ran = true; });
-    Application().setReporter(previous);
 
     QVERIFY(ran);
-    QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown[0], QStringLiteral("'x' is not a valid integer value."));
-    QCOMPARE(shown[1], QStringLiteral("plain."));
+    QCOMPARE(catcher.texts.size(), 3);
+    QCOMPARE(catcher.texts[0], QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(catcher.texts[1], QStringLiteral("plain."));
 }
 
 void TestPlatform::defaultReportIsAnErrorMessageBox()
@@ -198,6 +199,7 @@ void TestPlatform::defaultReportIsAnErrorMessageBox()
 
 void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()
 {
+    // clang-format off
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QColor>("base");
@@ -208,6 +210,7 @@ void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()
     QTest::newRow("disabled plain cell") << QSize(25, 28) << false << QColor() << "3";
     QTest::newRow("wide field") << QSize(120, 21) << true << QColor() << "vakkenwerk";
     QTest::newRow("tiny field") << QSize(5, 5) << true << QColor() << "";
+    // clang-format on
 }
 
 void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes()

@@ -50,13 +50,14 @@ private slots:
 void TestPropagation::emptyBoardChangesNothing()
 {
     Thoofdblad window;
-    const QString before = batch::describe(window);
+    const QString before = snapshot(window);
     window.ingevuldcontrole();
-    QCOMPARE(batch::describe(window), before);
+    QCOMPARE(snapshot(window), before);
 }
 
 void TestPropagation::oneDigitIsCarriedThrough_data()
 {
+    // clang-format off
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("digit");
@@ -64,6 +65,7 @@ void TestPropagation::oneDigitIsCarriedThrough_data()
     QTest::newRow("1 in the centre box") << 5 << 5 << 1;
     QTest::newRow("9 bottom right") << 9 << 9 << 9;
     QTest::newRow("3 at (4,8)") << 4 << 8 << 3;
+    // clang-format on
 }
 
 void TestPropagation::oneDigitIsCarriedThrough()
@@ -79,8 +81,8 @@ void TestPropagation::oneDigitIsCarriedThrough()
 
     QString flags(81, u'0');
     flags[n - 1] = u'1';
-    QCOMPARE(doneFlags(window), flags);
-    QCOMPARE(candidates(window), afterOneDigit(row, column, digit));
+    QCOMPARE(doneFlagsText(window), flags);
+    QCOMPARE(candidatesText(window), afterOneDigit(row, column, digit));
     QCOMPARE(cell(window, n)->text(), QString::number(digit)); // writes no cell text
     QCOMPARE(filledCount(window), 1);
 }
@@ -88,14 +90,15 @@ void TestPropagation::oneDigitIsCarriedThrough()
 void TestPropagation::aSecondCallChangesNothing()
 {
     Thoofdblad window;
-    enter(window,
-          QStringLiteral(
-              "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79"));
+    QVERIFY(enter(
+        window,
+        QStringLiteral(
+            "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79")));
     window.ingevuldcontrole();
-    const QString after = batch::describe(window);
+    const QString after = snapshot(window);
     window.ingevuldcontrole();
-    QCOMPARE(batch::describe(window), after);
-    QCOMPARE(doneFlags(window).count(u'1'), 30);
+    QCOMPARE(snapshot(window), after);
+    QCOMPARE(doneFlagsText(window).count(u'1'), 30);
 }
 
 void TestPropagation::equalDigitsInARowEmptyTheSecondBlock()
@@ -118,7 +121,7 @@ void TestPropagation::equalDigitsInARowEmptyTheSecondBlock()
         expected[candidateIndex(1, 2, v)] = u'0';
     for (int R = 2; R <= 9; ++R)
         expected[candidateIndex(R, 2, 7)] = u'0';
-    QCOMPARE(candidates(window), expected);
+    QCOMPARE(candidatesText(window), expected);
 }
 
 void TestPropagation::clearedDigitCandidateLeavesAnEmptyBlock()
@@ -146,7 +149,7 @@ void TestPropagation::zeroClearsTheWholeBlockAndNothingElse()
     QString expected(729, u'1');
     for (int v = 1; v <= 9; ++v)
         expected[candidateIndex(2, 3, v)] = u'0';
-    QCOMPARE(candidates(window), expected);
+    QCOMPARE(candidatesText(window), expected);
     QVERIFY(doneFlag(window, n)->isChecked());
 }
 
@@ -172,7 +175,7 @@ void TestPropagation::textThatIsNoIntegerRaisesAndLeavesCellNotDone()
     }
     QVERIFY(!doneFlag(window, 4)->isChecked());
     QVERIFY(!doneFlag(window, 5)->isChecked());
-    QCOMPARE(batch::describe(window), batch::describe(reference));
+    QCOMPARE(snapshot(window), snapshot(reference));
 
     // Once corrected, the next call takes the cell in.
     cell(window, 4)->setText(QStringLiteral("7"));

@@ -2,7 +2,9 @@
 // conversion error path.
 
 #include "platform/application.h"
+#include "reportcatcher.h"
 #include "testboard.h"
+#include "testdata.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -13,34 +15,6 @@ using namespace testboard;
 
 namespace {
 
-const QString example = QStringLiteral("..3...78."
-                                       ".....9..."
-                                       "...123..."
-                                       "234.....1"
-                                       "........."
-                                       "8.....567"
-                                       "...678..."
-                                       "...9....."
-                                       ".12...6..");
-const QString exampleAfterPass1 = QStringLiteral("1.3...78."
-                                                 "...7.9..."
-                                                 "...123..."
-                                                 "234567891"
-                                                 "....9...."
-                                                 "891..4567"
-                                                 "...678..."
-                                                 "...9.2..."
-                                                 ".12..56.8");
-const QString exampleSolved = QStringLiteral("123456789"
-                                             "456789123"
-                                             "789123456"
-                                             "234567891"
-                                             "567891234"
-                                             "891234567"
-                                             "345678912"
-                                             "678912345"
-                                             "912345678");
-
 struct Puzzle
 {
     QString difficulty;
@@ -48,6 +22,8 @@ struct Puzzle
     QString solution;
 };
 
+// The puzzles of qqwing.csv. A line whose puzzle or solution is mistyped fails
+// the running test and is left out.
 QList<Puzzle> loadQqwingPuzzles()
 {
     QFile file(QStringLiteral(VAKKENWERK_TEST_DATA "/qqwing.csv"));
@@ -56,7 +32,7 @@ QList<Puzzle> loadQqwingPuzzles()
     QList<Puzzle> puzzles;
     while (!file.atEnd()) {
         const QStringList fields = QString::fromLatin1(file.readLine()).trimmed().split(u',');
-        if (fields.size() >= 3)
+        if (fields.size() >= 3 && fixtureCells(fields[1]) && fixtureCells(fields[2]))
             puzzles.append({fields[0], fields[1], fields[2]});
     }
     return puzzles;
@@ -71,23 +47,6 @@ int wrongDigits(const QString &cells, const QString &solution)
             ++wrong;
     return wrong;
 }
-
-// Records the reports instead of showing message boxes.
-class ReportCatcher
-{
-public:
-    ReportCatcher()
-    {
-        m_previous = Application().setReporter([this](const QString &caption, const QString &text) {
-            reports << caption + u'|' + text;
-        });
-    }
-    ~ReportCatcher() { Application().setReporter(m_previous); }
-    QStringList reports;
-
-private:
-    TApplication::Reporter m_previous;
-};
 
 } // namespace
 
@@ -111,34 +70,36 @@ private slots:
 void TestSolveRun::workedExamplePassByPass()
 {
     Thoofdblad window;
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     onePass(window);
     QCOMPARE(filledCount(window), 36);
-    QCOMPARE(cells(window), exampleAfterPass1);
+    QCOMPARE(cellsText(window), workedexample::afterPass1);
     onePass(window);
     QCOMPARE(filledCount(window), 68);
     onePass(window);
-    QCOMPARE(cells(window), exampleSolved);
+    QCOMPARE(cellsText(window), workedexample::solution);
 
-    const QString afterThree = batch::describe(window);
+    const QString afterThree = snapshot(window);
     onePass(window);
-    QCOMPARE(batch::describe(window), afterThree);
+    QCOMPARE(snapshot(window), afterThree);
 }
 
 void TestSolveRun::workedExampleInOneRun()
 {
     ReportCatcher catcher;
     Thoofdblad window;
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     window.startknop->click();
-    QCOMPARE(cells(window), exampleSolved);
-    QCOMPARE(doneFlags(window), QString(81, u'1'));
+    QCOMPARE(cellsText(window), workedexample::solution);
+    QCOMPARE(doneFlagsText(window), QString(81, u'1'));
+    const auto solution = fixtureCells(workedexample::solution);
+    QVERIFY(solution);
     for (int R = 1; R <= 9; ++R)
         for (int C = 1; C <= 9; ++C)
             for (int digit = 1; digit <= 9; ++digit)
                 QCOMPARE(candidate(window, R, C, digit)->isChecked(),
-                         exampleSolved[board::cellNumber(R, C) - 1] == QChar(u'0' + digit));
-    QVERIFY(batch::inputsEnabled(window));
+                         solution->at(board::cellNumber(R, C) - 1) == QString::number(digit));
+    QVERIFY(inputsEnabled(window));
     QVERIFY(catcher.reports.isEmpty());
 }
 
@@ -147,7 +108,7 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     // A queued call runs at the run's first message point, when the inputs
     // must already be locked and nothing solved yet.
     Thoofdblad window;
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     bool lockedAtStart = false;
     int filledAtStart = -1;
     QTimer::singleShot(0, &window, [&] {
@@ -160,17 +121,17 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     window.startknop->click();
     QVERIFY(lockedAtStart);
     QCOMPARE(filledAtStart, 22);
-    QVERIFY(batch::inputsEnabled(window));
+    QVERIFY(inputsEnabled(window));
 }
 
 void TestSolveRun::emptyBoardChangesNothing()
 {
     ReportCatcher catcher;
     Thoofdblad window;
-    const QString before = batch::describe(window);
+    const QString before = snapshot(window);
     window.startknop->click();
-    QCOMPARE(batch::describe(window), before);
-    QVERIFY(batch::inputsEnabled(window));
+    QCOMPARE(snapshot(window), before);
+    QVERIFY(inputsEnabled(window));
     QVERIFY(catcher.reports.isEmpty());
 }
 
@@ -183,22 +144,22 @@ void TestSolveRun::secondRunContinuesAndTakesInTypedDigits()
     QVERIFY(hard != puzzles.end());
 
     Thoofdblad window;
-    enter(window, hard->givens);
+    QVERIFY(enter(window, hard->givens));
     window.startknop->click();
-    const QString first = cells(window);
+    const QString first = cellsText(window);
     QVERIFY2(first.contains(u'.'), "the expert puzzle should need more than singles");
 
     // A run on top changes nothing more...
-    const QString state = batch::describe(window);
+    const QString state = snapshot(window);
     window.startknop->click();
-    QCOMPARE(batch::describe(window), state);
+    QCOMPARE(snapshot(window), state);
 
     // ...until the user types a digit; the next run takes it in and goes on
     // from where the first left off.
     const int empty = first.indexOf(u'.');
     cell(window, empty + 1)->setText(hard->solution.mid(empty, 1));
     window.startknop->click();
-    const QString second = cells(window);
+    const QString second = cellsText(window);
     QVERIFY(doneFlag(window, empty + 1)->isChecked());
     QVERIFY(filledCount(window) > 81 - first.count(u'.'));
     QCOMPARE(wrongDigits(second, hard->solution), 0);
@@ -211,13 +172,13 @@ void TestSolveRun::duplicateDigitEndsNormally()
 {
     ReportCatcher catcher;
     Thoofdblad window;
-    QString puzzle = example;
+    QString puzzle = workedexample::puzzle;
     puzzle[1] = u'3'; // a second 3 in row 1
-    enter(window, puzzle);
+    QVERIFY(enter(window, puzzle));
     window.startknop->click();
     QVERIFY(catcher.reports.isEmpty());
-    QVERIFY(batch::inputsEnabled(window));
-    QVERIFY(cells(window).contains(u'.'));
+    QVERIFY(inputsEnabled(window));
+    QVERIFY(cellsText(window).contains(u'.'));
     for (int digit = 1; digit <= 9; ++digit) // the later duplicate's block ran out
         QVERIFY(!candidate(window, 1, 3, digit)->isChecked());
 }
@@ -226,7 +187,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
 {
     ReportCatcher catcher;
     Thoofdblad window;
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     const int bad = board::cellNumber(5, 9); // in the last box: most cells go first
     cell(window, bad)->setText(QStringLiteral("x"));
 
@@ -234,7 +195,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
 
     QCOMPARE(catcher.reports,
              QStringList{QStringLiteral("vakkenwerk|'x' is not a valid integer value.")});
-    QVERIFY(batch::inputsEnabled(window));
+    QVERIFY(inputsEnabled(window));
     QVERIFY(!doneFlag(window, bad)->isChecked());
     QVERIFY(doneFlag(window, 1 + 2)->isChecked()); // the store keeps what was done
     QCOMPARE(cell(window, bad)->text(), QStringLiteral("x"));
@@ -243,7 +204,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
     cell(window, bad)->setText(QStringLiteral("4"));
     window.startknop->click();
     QCOMPARE(catcher.reports.size(), 1);
-    QCOMPARE(cells(window), exampleSolved);
+    QCOMPARE(cellsText(window), workedexample::solution);
 }
 
 void TestSolveRun::qqwingPuzzles_data()
@@ -265,15 +226,15 @@ void TestSolveRun::qqwingPuzzles()
     QFETCH(QString, givens);
     QFETCH(QString, solution);
     Thoofdblad window;
-    enter(window, givens);
+    QVERIFY(enter(window, givens));
     window.startknop->click();
-    const QString after = batch::describe(window);
+    const QString after = snapshot(window);
 
-    QCOMPARE(wrongDigits(cells(window), solution), 0);
+    QCOMPARE(wrongDigits(cellsText(window), solution), 0);
     if (difficulty == QStringLiteral("simple") || difficulty == QStringLiteral("easy"))
-        QCOMPARE(cells(window), solution);
+        QCOMPARE(cellsText(window), solution);
     window.startknop->click();
-    QCOMPARE(batch::describe(window), after);
+    QCOMPARE(snapshot(window), after);
 }
 
 QTEST_MAIN(TestSolveRun)

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "testboard.h"
+#include "testdata.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
@@ -49,6 +50,7 @@ private slots:
 
 void TestWindow::controlsStandWhereTheLayoutSays_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::newRow("first cell") << "Edit1" << QRect(8, 24, 25, 28);
@@ -64,6 +66,7 @@ void TestWindow::controlsStandWhereTheLayoutSays_data()
     QTest::newRow("first candidate") << "CheckBox101" << QRect(304, 24, 17, 17);
     QTest::newRow("candidate (4,5)") << "CheckBox405" << QRect(304 + 64 + 8, 24 + 48 + 8, 17, 17);
     QTest::newRow("last candidate") << "CheckBox2727" << QRect(784, 504, 17, 17);
+    // clang-format on
 }
 
 void TestWindow::controlsStandWhereTheLayoutSays()
@@ -163,35 +166,25 @@ void TestWindow::iconPixels()
 
 void TestWindow::keyFilter_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7"
-                                  << "7";
-    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1"
-                                  << "1";
-    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9"
-                                  << "9";
-    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0"
-                                 << "";
-    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a"
-                                      << "";
-    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " "
-                                     << "";
-    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "."
-                                     << "";
-    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-"
-                                     << "";
+    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7" << "7";
+    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1" << "1";
+    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9" << "9";
+    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0" << "";
+    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a" << "";
+    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " " << "";
+    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "." << "";
+    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-" << "";
     QTest::newRow("non-latin digit swallowed") << "" << 0 << QString(QChar(0x0663)) << "";
-    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3"
-                                                 << "7";
-    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b"
-                                       << "";
-    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x"
-                                         << "4";
-    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15"
-                                      << "4";
+    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3" << "7";
+    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b" << "";
+    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x" << "4";
+    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15" << "4";
+    // clang-format on
 }
 
 void TestWindow::keyFilter()
@@ -262,17 +255,16 @@ void TestWindow::startenSolvesThroughARealClick()
     Thoofdblad window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QString puzzle = QStringLiteral(
-        "..3...78......9......123...234.....1.........8.....567...678......9......12...6..");
+    const auto puzzle = fixtureCells(workedexample::puzzle);
+    QVERIFY(puzzle);
     for (int n = 1; n <= 81; ++n)
-        if (puzzle[n - 1] != u'.')
-            QTest::keyClicks(cell(window, n), puzzle.mid(n - 1, 1));
+        if (!puzzle->at(n - 1).isEmpty())
+            QTest::keyClicks(cell(window, n), puzzle->at(n - 1));
     QCOMPARE(filledCount(window), 22);
 
     QTest::mouseClick(window.startknop, Qt::LeftButton);
-    QCOMPARE(cells(window), QStringLiteral("123456789456789123789123456234567891567891234891234567"
-                                           "345678912678912345912345678"));
-    QVERIFY(batch::inputsEnabled(window));
+    QCOMPARE(cellsText(window), workedexample::solution);
+    QVERIFY(inputsEnabled(window));
 }
 
 void TestWindow::opnieuwClearsAfterARun()
@@ -282,12 +274,12 @@ void TestWindow::opnieuwClearsAfterARun()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
     QTest::mouseClick(window.startknop, Qt::LeftButton);
-    QCOMPARE(doneFlags(window).count(u'1'), 1);
+    QCOMPARE(doneFlagsText(window).count(u'1'), 1);
 
     QTest::mouseClick(window.opnieuwknop, Qt::LeftButton);
-    QCOMPARE(cells(window), QString(81, u'.'));
-    QCOMPARE(doneFlags(window), QString(81, u'0'));
-    QCOMPARE(candidates(window), QString(729, u'1'));
+    QCOMPARE(cellsText(window), QString(81, u'.'));
+    QCOMPARE(doneFlagsText(window), QString(81, u'0'));
+    QCOMPARE(candidatesText(window), QString(729, u'1'));
 }
 
 void TestWindow::stoppenCloses()

@@ -1,93 +1,21 @@
 #include "tools/batchrun.h"
 
-#include "board/board.h"
-#include "window/puzzle.h"
-
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace batch {
 
-namespace {
-
-template <class Control> Control *control(const Thoofdblad &window, QStringView name)
-{
-    return qobject_cast<Control *>(window.FindComponent(name));
-}
-
-} // namespace
-
-std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error)
-{
-    if (line.size() != 81) {
-        *error = QStringLiteral("has %1 characters, a puzzle has 81").arg(line.size());
-        return std::nullopt;
-    }
-    QStringList cells;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c >= u'1' && c <= u'9') {
-            cells << QString(c);
-        } else if (c == u'.' || c == u'0' || c == u'-') {
-            cells << QString();
-        } else if (paste && c.isPrint() && !c.isSpace()) {
-            cells << QString(c);
-        } else {
-            *error = QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
-                         .arg(i + 1)
-                         .arg(c.isPrint() ? QString(c)
-                                          : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16,
-                                                                        QLatin1Char('0')));
-            return std::nullopt;
-        }
-    }
-    return cells;
-}
-
 QString describe(const Thoofdblad &window)
 {
-    QString out;
-    out.reserve(81 + 1 + 81 + 1 + 729);
-    for (int n = 1; n <= 81; ++n) {
-        const QString text = control<QLineEdit>(window, board::cellName(n))->text();
-        out += text.isEmpty() ? QStringLiteral(".") : text;
-    }
-    out += u' ';
-    for (int n = 1; n <= 81; ++n)
-        out += control<QCheckBox>(window, board::doneFlagName(n))->isChecked() ? u'1' : u'0';
-    out += u' ';
-    for (int P = 1; P <= 27; ++P)
-        for (int Q = 1; Q <= 27; ++Q)
-            out +=
-                control<QCheckBox>(window, board::candidateName(P, Q))->isChecked() ? u'1' : u'0';
-    return out;
+    return board::cellsText(window) + u' ' + board::doneFlagsText(window) + u' ' +
+           board::candidatesText(window);
 }
 
 bool filledCompletely(const Thoofdblad &window)
 {
     for (int n = 1; n <= 81; ++n)
-        if (control<QLineEdit>(window, board::cellName(n))->text().isEmpty())
+        if (board::cell(window, n)->text().isEmpty())
             return false;
     return true;
-}
-
-bool inputsEnabled(const Thoofdblad &window)
-{
-    if (!window.startknop->isEnabled() || !window.stopknop->isEnabled() ||
-        !window.opnieuwknop->isEnabled())
-        return false;
-    for (int n = 1; n <= 81; ++n)
-        if (!control<QLineEdit>(window, board::cellName(n))->isEnabled())
-            return false;
-    return true;
-}
-
-void enterPuzzle(Thoofdblad &window, const QStringList &cells)
-{
-    window.opnieuwknopClick(window.opnieuwknop);
-    for (int n = 1; n <= 81; ++n)
-        control<QLineEdit>(window, board::cellName(n))->setText(cells.value(n - 1));
 }
 
 } // namespace batch

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "board/boardio.h"
 
-#include <optional>
+#include <QString>
 
 class Thoofdblad;
 
 // Puzzles in and out of the real window, one line each.
 namespace batch {
 
-// A puzzle line: 81 characters, "1".."9" a given and ".", "0" or "-" an empty
-// cell. With `paste`, any other printable character is taken as a cell text
-// put in by pasting, which the key filter would not have let through.
-// Returns the 81 cell texts, or nothing with the reason in *error.
-std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
+// Reading a puzzle line, putting it into the window and asking whether the
+// inputs came back are the board's own (board/boardio.h).
+using board::enterPuzzle;
+using board::inputsEnabled;
+using board::parsePuzzle;
 
 // The window's state in one line: the 81 cell texts ("." for an empty cell),
 // a space, the 81 done flags as 0/1, a space, the 729 candidates as 0/1,
@@ -23,11 +22,5 @@ QString describe(const Thoofdblad &window);
 
 // Whether all 81 cells hold a text.
 bool filledCompletely(const Thoofdblad &window);
-
-// Whether the three buttons and the 81 cells take input.
-bool inputsEnabled(const Thoofdblad &window);
-
-// Resets the window as "opnieuw" does and puts the cell texts in.
-void enterPuzzle(Thoofdblad &window, const QStringList &cells);
 
 } // namespace batch

@@ -8,7 +8,7 @@
 // where the done flags are (start-flags.png, ...); and running.png, the window
 // while the solve run has its inputs locked.
 
-#include "tools/batchrun.h"
+#include "board/boardio.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
 
     // The worked example: the singles fill every cell within three passes.
     QString error;
-    batch::enterPuzzle(
-        window, *batch::parsePuzzle(QStringLiteral("..3...78......9......123...234.....1.........8."
+    board::enterPuzzle(
+        window, *board::parsePuzzle(QStringLiteral("..3...78......9......123...234.....1.........8."
                                                    "....567...678......9......12...6.."),
                                     false, &error));
     // running.png: the window at the run's first message point, inputs locked.

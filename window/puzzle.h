@@ -16,7 +16,7 @@ class QPushButton;
 // window that reach the controls by composing their names and looking them up.
 //
 // The methods are defined by subsystem:
-//   board/boardstore.cpp        lookups and the reset
+//   board/boardstore.cpp        lookups, narrowing a block, the reset
 //   solver/ingevuldcontrole.cpp fill-in propagation
 //   solver/controleuniek.cpp    unique-candidate checks
 //   solver/solverun.cpp         the solve run behind "starten"
@@ -88,6 +88,11 @@ private:
     void findCell(int n);
     void findDoneFlag(int n);
     void findCandidate(int candidateRow, int candidateColumn);
+    // The candidate of digit `digit` (1..9) of cell (row, column).
+    void findCandidateOf(int row, int column, int digit);
+
+    // Narrows the candidate block of cell (row, column) to digit `digit`.
+    void narrowBlock(int row, int column, int digit);
 
     // The digit of the current cell: the integer value of its text.
     int currentDigit() const;

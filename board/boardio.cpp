@@ -1,0 +1,112 @@
+#include "board/boardio.h"
+
+#include "board/board.h"
+#include "window/puzzle.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace board {
+
+namespace {
+
+// The control of that name if it is a `Control`, or nullptr.
+template <class Control> Control *find(const Thoofdblad &window, QStringView name)
+{
+    return qobject_cast<Control *>(window.FindComponent(name));
+}
+
+} // namespace
+
+QLineEdit *cell(const Thoofdblad &window, int n)
+{
+    return find<QLineEdit>(window, cellName(n));
+}
+
+QCheckBox *doneFlag(const Thoofdblad &window, int n)
+{
+    return find<QCheckBox>(window, doneFlagName(n));
+}
+
+QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
+{
+    return find<QCheckBox>(window, candidateNameOf(row, column, digit));
+}
+
+std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error)
+{
+    if (line.size() != 81) {
+        *error = QStringLiteral("has %1 characters, a puzzle has 81").arg(line.size());
+        return std::nullopt;
+    }
+    QStringList cells;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c >= u'1' && c <= u'9') {
+            cells << QString(c);
+        } else if (c == u'.' || c == u'0' || c == u'-') {
+            cells << QString();
+        } else if (paste && c.isPrint() && !c.isSpace()) {
+            cells << QString(c);
+        } else {
+            *error = QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
+                         .arg(i + 1)
+                         .arg(c.isPrint() ? QString(c)
+                                          : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16,
+                                                                        QLatin1Char('0')));
+            return std::nullopt;
+        }
+    }
+    return cells;
+}
+
+void enterPuzzle(Thoofdblad &window, const QStringList &cells)
+{
+    window.opnieuwknopClick(window.opnieuwknop);
+    for (int n = 1; n <= 81; ++n)
+        cell(window, n)->setText(cells.value(n - 1));
+}
+
+QString cellsText(const Thoofdblad &window)
+{
+    QString text;
+    text.reserve(81);
+    for (int n = 1; n <= 81; ++n) {
+        const QString cellText = cell(window, n)->text();
+        text += cellText.isEmpty() ? QStringLiteral(".") : cellText;
+    }
+    return text;
+}
+
+QString doneFlagsText(const Thoofdblad &window)
+{
+    QString text;
+    text.reserve(81);
+    for (int n = 1; n <= 81; ++n)
+        text += doneFlag(window, n)->isChecked() ? u'1' : u'0';
+    return text;
+}
+
+QString candidatesText(const Thoofdblad &window)
+{
+    QString text;
+    text.reserve(729);
+    for (int P = 1; P <= 27; ++P)
+        for (int Q = 1; Q <= 27; ++Q)
+            text += find<QCheckBox>(window, candidateName(P, Q))->isChecked() ? u'1' : u'0';
+    return text;
+}
+
+bool inputsEnabled(const Thoofdblad &window)
+{
+    if (!window.startknop->isEnabled() || !window.stopknop->isEnabled() ||
+        !window.opnieuwknop->isEnabled())
+        return false;
+    for (int n = 1; n <= 81; ++n)
+        if (!cell(window, n)->isEnabled())
+            return false;
+    return true;
+}
+
+} // namespace board

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class Thoofdblad;
+
+// The board of a window as the tools, the benchmarks and the tests see it from
+// outside the solver: its controls found by name, a puzzle put into its cells,
+// and its state written out as text. The solver itself never uses these; it
+// works through the window's current controls.
+namespace board {
+
+// The edit of cell n, the done flag of cell n, and the candidate of digit
+// `digit` (1..9) of cell (row, column).
+QLineEdit *cell(const Thoofdblad &window, int n);
+QCheckBox *doneFlag(const Thoofdblad &window, int n);
+QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
+
+// A puzzle line: 81 characters, "1".."9" a given and ".", "0" or "-" an empty
+// cell. With `paste`, any other printable character is taken as a cell text
+// put in by pasting, which the key filter would not have let through.
+// Returns the 81 cell texts, or nothing with the reason in *error.
+std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
+
+// Resets the window as "opnieuw" does and puts the 81 cell texts in.
+void enterPuzzle(Thoofdblad &window, const QStringList &cells);
+
+// The 81 cell texts, "." for an empty cell.
+QString cellsText(const Thoofdblad &window);
+
+// The 81 done flags as 0/1.
+QString doneFlagsText(const Thoofdblad &window);
+
+// The 729 candidates as 0/1, candidate row 1 to 27, each from candidate
+// column 1 to 27.
+QString candidatesText(const Thoofdblad &window);
+
+// Whether the three buttons and the 81 cells take input.
+bool inputsEnabled(const Thoofdblad &window);
+
+} // namespace board

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/application.h"
+
+#include <QStringList>
+
+// Records the application's error reports instead of showing message boxes,
+// for as long as it lives.
+class ReportCatcher
+{
+public:
+    ReportCatcher()
+    {
+        m_previous = Application().setReporter([this](const QString &caption, const QString &text) {
+            reports << caption + u'|' + text;
+            texts << text;
+        });
+    }
+    ~ReportCatcher() { Application().setReporter(m_previous); }
+    ReportCatcher(const ReportCatcher &) = delete;
+    ReportCatcher &operator=(const ReportCatcher &) = delete;
+
+    QStringList reports; // "caption|text"
+    QStringList texts;
+
+private:
+    TApplication::Reporter m_previous;
+};
