@@ -5,7 +5,9 @@
 
 #include "platform/application.h"
 #include "platform/edit.h"
+#include "reportcatcher.h"
 #include "testboard.h"
+#include "testdata.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,11 +20,6 @@
 using namespace testboard;
 
 namespace {
-
-const QString example = QStringLiteral(
-    "..3...78......9......123...234.....1.........8.....567...678......9......12...6..");
-const QString exampleSolved = QStringLiteral(
-    "123456789456789123789123456234567891567891234891234567345678912678912345912345678");
 
 // Queues a click on `target` as the window system delivers it: carried out the
 // next time the program lets window messages run.
@@ -216,7 +213,7 @@ void TestInteraction::enterOnAFocusedButtonClicksIt()
     window.opnieuwknop->setFocus();
     QTest::keyClick(window.opnieuwknop, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(cells(window), QString(81, u'.'));
+    QCOMPARE(cellsText(window), QString(81, u'.'));
 }
 
 // Disabling the focused "starten" leaves no control focused: the focus is not
@@ -225,17 +222,17 @@ void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
 {
     Thoofdblad window;
     showActive(window);
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     window.startknop->setFocus();
     window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum()); // done flags
     const int scrolled = window.verticalScrollBar()->value();
 
     QTest::keyClick(window.startknop, Qt::Key_Return);
-    QCOMPARE(cells(window), exampleSolved);
+    QCOMPARE(cellsText(window), workedexample::solution);
     QCOMPARE(window.verticalScrollBar()->value(), scrolled);
     QCOMPARE(window.horizontalScrollBar()->value(), 0);
     QCOMPARE(QApplication::focusWidget(), nullptr);
-    QVERIFY(batch::inputsEnabled(window));
+    QVERIFY(inputsEnabled(window));
 
     // Tab then starts at the first cell, which is scrolled into view.
     QTest::keyClick(&window, Qt::Key_Tab);
@@ -249,7 +246,7 @@ void TestInteraction::clicksDuringARunAreDropped()
 {
     Thoofdblad window;
     showActive(window);
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     QSignalSpy runs(window.startknop, &QPushButton::clicked);
     QSignalSpy resets(window.opnieuwknop, &QPushButton::clicked);
 
@@ -267,7 +264,7 @@ void TestInteraction::clicksDuringARunAreDropped()
     QObject::disconnect(connection);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(resets.size(), 0);
-    QCOMPARE(cells(window), exampleSolved);
+    QCOMPARE(cellsText(window), workedexample::solution);
 
     // Once the run is over, clicks are carried out again.
     queueClick(window, window.opnieuwknop);
@@ -289,7 +286,7 @@ void TestInteraction::closeDuringARunWaitsForItsReport()
     QFETCH(bool, duringPasses);
     Thoofdblad window;
     showActive(window);
-    enter(window, example);
+    QVERIFY(enter(window, workedexample::puzzle));
     cell(window, 81)->setText(QStringLiteral("x"));
 
     const auto queueClose = [&] {

@@ -10,8 +10,8 @@
 // the X server.
 
 #include "app/startup.h"
+#include "board/boardio.h"
 #include "platform/application.h"
-#include "tools/batchrun.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -46,16 +46,15 @@ int main(int argc, char *argv[])
         const QString request = words.value(0).trimmed();
         if (request == QStringLiteral("state")) {
             const QWidget *focused = QApplication::focusWidget();
-            out << batch::describe(hoofdblad).left(81) << ' '
-                << hoofdblad.horizontalScrollBar()->value() << ' '
-                << hoofdblad.verticalScrollBar()->value() << ' '
+            out << board::cellsText(hoofdblad) << ' ' << hoofdblad.horizontalScrollBar()->value()
+                << ' ' << hoofdblad.verticalScrollBar()->value() << ' '
                 << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '
-                << (batch::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
+                << (board::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
         } else if (request == QStringLiteral("enter")) {
             QString error;
-            const auto cells = batch::parsePuzzle(words.value(1).trimmed(), false, &error);
+            const auto cells = board::parsePuzzle(words.value(1).trimmed(), false, &error);
             if (cells)
-                batch::enterPuzzle(hoofdblad, *cells);
+                board::enterPuzzle(hoofdblad, *cells);
             out << (cells ? QStringLiteral("ok") : error) << Qt::endl;
         } else {
             out << "unknown request" << Qt::endl;
