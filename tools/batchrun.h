@@ -10,10 +10,14 @@ class Thoofdblad;
 // Puzzles in and out of the real window, one line each.
 namespace batch {
 
-// A puzzle line: 81 characters, "1".."9" a given and ".", "0" or "-" an empty
-// cell. With `paste`, any other printable character is taken as a cell text
-// put in by pasting, which the key filter would not have let through.
-// Returns the 81 cell texts, or nothing with the reason in *error.
+// The characters of a text as a person sees them (grapheme clusters): a letter
+// with its accents, or an emoji, is one character, never part of one.
+QStringList characters(const QString &text);
+
+// A puzzle line: 81 characters (as a person sees them), "1".."9" a given and ".", "0" or "-" an
+// empty cell. With `paste`, any other printable character is taken as a cell text put in by
+// pasting, which the key filter would not have let through. Returns the 81 cell texts, or nothing
+// with the reason in *error.
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
 
 // The window's state in one line: the 81 cell texts ("." for an empty cell),
