@@ -11,15 +11,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the vakkenwerk developers")
 set(CPACK_PACKAGE_CONTACT "the vakkenwerk developers <vakkenwerk@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helper for solving 9 x 9 number-placement puzzles")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Type the givens of a puzzle into the 81 cells of vakkenwerk's window and press \
-\"starten\": the program fills in every cell that the two simplest deductions settle, \
-a cell with one possible digit left and a digit that fits only one cell of a row, column \
-or box. The window also shows the program's working state: the candidate digits of \
-every cell and the cells it has finished.
+# The extended description, lines under 80 characters as Debian wants them.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Type the givens of a puzzle into the 81 cells of the window and press
+starten: the program fills in every cell that the two simplest deductions
+settle, a cell with one possible digit left and a digit that fits only one
+cell of a row, column or box. The window also shows the program's working
+state: the candidate digits of every cell and the cells it has finished.
 
-vakkenwerk-batch runs puzzles from standard input through the same window, \
-without showing it, and prints the state each run leaves.")
+vakkenwerk-batch runs puzzles from standard input through the same window,
+without showing it, and prints the state each run leaves.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
