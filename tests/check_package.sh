@@ -96,6 +96,9 @@ appstream=$(appstreamcli validate --no-net \
     "$root/usr/share/metainfo/org.example.vakkenwerk.metainfo.xml" 2>&1 || true)
 echo "$appstream"
 echo "$appstream" | grep -q '^E:' && fail "appstreamcli validate reports errors"
+appstream_tree=$(appstreamcli validate-tree --no-net "$root" 2>&1 || true)
+echo "$appstream_tree"
+echo "$appstream_tree" | grep -q '^E:' && fail "appstreamcli validate-tree reports errors"
 
 lintian_report=$(lintian "$deb" 2>&1 || true)
 echo "$lintian_report"

@@ -23,7 +23,8 @@ private slots:
     void readsLinesWithBoundedMemory();
     void commandLine_data();
     void commandLine();
-    void unwritableOutputIsAnError();
+    void inputOrOutputFailureIsAnError_data();
+    void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
 };
 
@@ -212,23 +213,43 @@ void TestBatch::commandLine()
     QString gotErr;
     QCOMPARE(runBatch(arguments, workedExample + '\n', &gotOut, &gotErr), exitCode);
     QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
-    gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"))); // Qt's, not ours
+    // Qt's own warnings about the environment are not the program's messages.
+    gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
+                                     QRegularExpression::MultilineOption));
     QCOMPARE(gotErr, err);
 }
 
-void TestBatch::unwritableOutputIsAnError()
+void TestBatch::inputOrOutputFailureIsAnError_data()
 {
+    QTest::addColumn<QString>("inputFile"); // empty: the worked example through a pipe
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("output to a full device") << "" << "/dev/full" << "vakkenwerk-batch: cannot write standard output: No space left on device\n";
+    QTest::newRow("input a directory")       << "/" << ""         << "vakkenwerk-batch: cannot read standard input: Is a directory\n";
+    // clang-format on
+}
+
+void TestBatch::inputOrOutputFailureIsAnError()
+{
+    QFETCH(QString, inputFile);
+    QFETCH(QString, outputFile);
+    QFETCH(QString, message);
     QProcess process;
-    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(VAKKENWERK_BATCH), {});
     QVERIFY(process.waitForStarted());
-    process.write(workedExample + '\n');
-    process.closeWriteChannel();
+    if (inputFile.isEmpty()) {
+        process.write(workedExample + '\n');
+        process.closeWriteChannel();
+    }
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 3);
-    QVERIFY2(err.contains(QStringLiteral("vakkenwerk-batch: cannot write standard output: ")),
-             qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
 }
 
 // A line of 256 MiB without a newline is rejected without being read into
