@@ -10,7 +10,7 @@ packages=(
     python3                # the soak's checker
     x11-utils              # xdpyinfo: run.sh asks whether the display answers
     # The package test: building the Debian package and checking it
-    dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+    dpkg-dev file lintian desktop-file-utils appstream man-db
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
 )
 
