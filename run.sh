@@ -10,6 +10,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 install_missing_packages
+
+# With a stale DISPLAY, Qt would abort with a long text about plugins; ask the
+# X server first (unless Wayland or another platform is asked for).
+if [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-xcb}" = xcb ] \
+    && ! xdpyinfo > /dev/null 2>&1; then
+    echo "vakkenwerk cannot open the display \"${DISPLAY:-}\": no X server answers there." >&2
+    exit 1
+fi
+
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build/release
 exec build/release/app/vakkenwerk "$@"

@@ -7,7 +7,7 @@
 void startApplication()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vakkenwerk"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vakkenwerk"));
     Application().Initialize();
     Application().setTitle(QStringLiteral("vakkenwerk"));
 }

@@ -1,6 +1,7 @@
 #include "board/boardio.h"
 
 #include "board/board.h"
+#include "platform/characters.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
@@ -36,25 +37,29 @@ QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
 
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error)
 {
-    if (line.size() != 81) {
-        *error = QStringLiteral("has %1 characters, a puzzle has 81").arg(line.size());
+    const QStringList shown = characters(line);
+    if (shown.size() != 81) {
+        *error = QStringLiteral("has %1 characters, a puzzle has 81").arg(shown.size());
         return std::nullopt;
     }
     QStringList cells;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c >= u'1' && c <= u'9') {
-            cells << QString(c);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString &c = shown[i];
+        const char32_t first = c.toUcs4().constFirst();
+        const bool printable = QChar::isPrint(first) && !QChar::isSpace(first);
+        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
+            cells << c;
         } else if (c == u'.' || c == u'0' || c == u'-') {
             cells << QString();
-        } else if (paste && c.isPrint() && !c.isSpace()) {
-            cells << QString(c);
+        } else if (paste && printable) {
+            cells << c;
         } else {
-            *error = QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
-                         .arg(i + 1)
-                         .arg(c.isPrint() ? QString(c)
-                                          : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16,
-                                                                        QLatin1Char('0')));
+            *error =
+                QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
+                    .arg(i + 1)
+                    .arg(QChar::isPrint(first)
+                             ? c
+                             : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0')));
             return std::nullopt;
         }
     }

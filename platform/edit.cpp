@@ -1,32 +1,12 @@
 #include "platform/edit.h"
 
 #include "platform/application.h"
+#include "platform/characters.h"
 
 #include <QKeyEvent>
-#include <QTextBoundaryFinder>
 #include <QValidator>
 
 namespace {
-
-// Whole characters of a text, as a person sees them.
-int characterCount(QStringView text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-// The first `count` whole characters of a text.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < count && end < text.size(); ++i)
-        end = finder.toNextBoundary();
-    return text.left(end);
-}
 
 QString firstLine(const QString &text)
 {
@@ -131,8 +111,8 @@ QString TEdit::limited(const QString &before, const QString &after, int *cursor)
     const QString kept = before.left(prefix) + before.right(suffix);
     QString inserted = firstLine(after.mid(prefix, after.size() - suffix - prefix));
     if (m_maxLength > 0) {
-        const int room = m_maxLength - characterCount(kept);
-        inserted = room > 0 ? firstCharacters(inserted, room) : QString();
+        const qsizetype room = m_maxLength - characters(kept).size();
+        inserted = room > 0 ? characters(inserted).mid(0, room).join(QString()) : QString();
     }
     if (cursor)
         *cursor = static_cast<int>(prefix + inserted.size());

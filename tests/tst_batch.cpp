@@ -3,9 +3,13 @@
 
 #include "testdata.h"
 #include "tools/batchrun.h"
+#include "tools/linereader.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <cstdio>
 
 class TestBatch : public QObject
 {
@@ -16,7 +20,42 @@ private slots:
     void parsesPuzzleLines();
     void runsPuzzlesAndReportsBadLines();
     void pastedTextIsReportedAndInputsComeBack();
+    void readsLinesWithBoundedMemory_data();
+    void readsLinesWithBoundedMemory();
+    void commandLine_data();
+    void commandLine();
+    void inputOrOutputFailureIsAnError_data();
+    void inputOrOutputFailureIsAnError();
+    void longLineIsRejectedWithoutBeingKept();
 };
+
+namespace {
+
+// Runs the batch companion with `arguments` on `input`; returns its exit code
+// and puts its standard output and error in *out and *err.
+int runBatch(const QStringList &arguments, const QByteArray &input, QString *out, QString *err)
+{
+    QProcess process;
+    process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
+    if (!process.waitForStarted())
+        return -1;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return -1;
+    *out = QString::fromUtf8(process.readAllStandardOutput());
+    *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The peak memory in KiB that the companion's summary gives, or -1.
+qint64 peakMemory(const QString &err)
+{
+    const auto match = QRegularExpression(QStringLiteral("peak memory: (\\d+) KiB")).match(err);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+} // namespace
 
 void TestBatch::parsesPuzzleLines_data()
 {
@@ -31,6 +70,14 @@ void TestBatch::parsesPuzzleLines_data()
     QTest::newRow("too long") << dots + u'.' << false << "error: has 82 characters, a puzzle has 81";
     QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false << "error: character 1 is 'a', not a digit 1-9 or one of . 0 -";
     QTest::newRow("pasted letter") << QStringLiteral("a") + dots.mid(1) << true << QStringLiteral("a") + QString(80, u'|');
+    // Characters as a person sees them: an emoji, a flag (two code points) and
+    // a letter with a combining accent are one character each.
+    QTest::newRow("emoji counts once") << dots.left(79) + QStringLiteral("\U0001F600") << true << "error: has 80 characters, a puzzle has 81";
+    QTest::newRow("emoji shown whole") << dots.left(80) + QStringLiteral("\U0001F600") << false << "error: character 81 is '\U0001F600', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("pasted emoji") << QStringLiteral("\U0001F600") + dots.mid(1) << true << QStringLiteral("\U0001F600") + QString(80, u'|');
+    QTest::newRow("pasted flag") << dots.left(80) + QStringLiteral("\U0001F1F3\U0001F1F1") << true << QString(80, u'|') + QStringLiteral("\U0001F1F3\U0001F1F1");
+    QTest::newRow("digit with an accent is no digit") << QStringLiteral("1\u0301") + dots.mid(1) << false << QStringLiteral("error: character 1 is '1\u0301', not a digit 1-9 or one of . 0 -");
+    QTest::newRow("control character shown as its code") << dots.left(80) + u'\t' << true << "error: character 81 is '\\u0009', not a digit 1-9 or one of . 0 -";
     QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
     // clang-format on
 }
@@ -83,6 +130,142 @@ void TestBatch::pastedTextIsReportedAndInputsComeBack()
     QVERIFY2(err.contains(QStringLiteral("line 1: report: 'x' is not a valid integer value.")),
              qPrintable(err));
     QVERIFY(!err.contains(QStringLiteral("disabled")));
+}
+
+void TestBatch::readsLinesWithBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines"); // "too long: <kept>" for a line over the limit
+    // clang-format off
+    QTest::newRow("lines up to the limit") << QByteArray("abcd\nab\n\nxy") << QStringList{"abcd", "ab", "", "xy"};
+    QTest::newRow("one byte over")         << QByteArray("abcde\nab\n") << QStringList{"too long: abcd", "ab"};
+    QTest::newRow("long last line")        << QByteArray("ab\nabcdefgh") << QStringList{"ab", "too long: abcd"};
+    QTest::newRow("nothing")               << QByteArray() << QStringList{};
+    // clang-format on
+}
+
+void TestBatch::readsLinesWithBoundedMemory()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    std::FILE *stream = std::tmpfile();
+    QVERIFY(stream);
+    std::fwrite(input.constData(), 1, input.size(), stream);
+    std::rewind(stream);
+
+    LineReader reader(stream, 4);
+    QStringList read;
+    QByteArray line;
+    for (LineReader::Result result; (result = reader.next(&line)) != LineReader::Result::End;) {
+        QVERIFY(result != LineReader::Result::Failed);
+        QVERIFY(line.size() <= 4);
+        read << (result == LineReader::Result::TooLong ? "too long: " : "") + QString(line);
+    }
+    std::fclose(stream);
+    QCOMPARE(read, lines);
+}
+
+void TestBatch::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a part of standard output
+    QTest::addColumn<QString>("err"); // the whole of standard error, or "*" for any
+    // clang-format off
+    QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
+    QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
+    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: Unknown option 'past'. (try --help)\n";
+    QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
+    // clang-format on
+}
+
+void TestBatch::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QString gotOut;
+    QString gotErr;
+    QCOMPARE(runBatch(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
+             exitCode);
+    QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
+    // Qt's own warnings about the environment are not the program's messages.
+    gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
+                                     QRegularExpression::MultilineOption));
+    QCOMPARE(gotErr, err);
+}
+
+void TestBatch::inputOrOutputFailureIsAnError_data()
+{
+    QTest::addColumn<QString>("inputFile"); // empty: the worked example through a pipe
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("output to a full device") << "" << "/dev/full" << "vakkenwerk-batch: cannot write standard output: No space left on device\n";
+    QTest::newRow("input a directory")       << "/" << ""         << "vakkenwerk-batch: cannot read standard input: Is a directory\n";
+    // clang-format on
+}
+
+void TestBatch::inputOrOutputFailureIsAnError()
+{
+    QFETCH(QString, inputFile);
+    QFETCH(QString, outputFile);
+    QFETCH(QString, message);
+    QProcess process;
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(VAKKENWERK_BATCH), {});
+    QVERIFY(process.waitForStarted());
+    if (inputFile.isEmpty()) {
+        process.write(workedexample::puzzle.toLatin1() + '\n');
+        process.closeWriteChannel();
+    }
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 3);
+    QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+// A line of 256 MiB without a newline is rejected without being read into
+// memory (peak memory stays near that of a run of one puzzle), and the next
+// line is still run.
+void TestBatch::longLineIsRejectedWithoutBeingKept()
+{
+    QString out;
+    QString err;
+    QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
+    const qint64 baseline = peakMemory(err);
+    QVERIFY2(baseline > 0, qPrintable(err));
+
+    QProcess process;
+    process.start(QStringLiteral(VAKKENWERK_BATCH), {});
+    QVERIFY(process.waitForStarted());
+    const QByteArray chunk(1 << 20, '5');
+    for (int i = 0; i < 256; ++i) {
+        process.write(chunk);
+        while (process.bytesToWrite() > 0)
+            QVERIFY(process.waitForBytesWritten(60000));
+    }
+    process.write("\n" + workedexample::puzzle.toLatin1() + '\n');
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    err = QString::fromUtf8(process.readAllStandardError());
+    out = QString::fromUtf8(process.readAllStandardOutput());
+
+    QCOMPARE(process.exitCode(), 1); // one bad line
+    QVERIFY2(err.contains(QStringLiteral(
+                 "line 1: not a puzzle: has more than 81 characters, a puzzle has 81")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("puzzles read: 1, filled completely: 1")),
+             qPrintable(err));
+    QVERIFY(out.startsWith(QStringLiteral("123456789")));
+    const qint64 peak = peakMemory(err);
+    QVERIFY2(
+        peak < baseline + 32 * 1024,
+        qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
 }
 
 QTEST_MAIN(TestBatch)

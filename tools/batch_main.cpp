@@ -5,63 +5,147 @@
 //
 // One puzzle a line (see batch::parsePuzzle); blank lines are skipped. For each
 // puzzle one line goes to standard output (see batch::describe). Bad lines, the
-// error reports of solve runs and a summary go to standard error.
+// error reports of solve runs and a summary go to standard error. The exit
+// status is listed in the manual page (app/vakkenwerk-batch.6.in) and below.
 
 #include "platform/application.h"
+#include "platform/characters.h"
 #include "tools/batchrun.h"
 #include "tools/headless.h"
+#include "tools/linereader.h"
 #include "window/puzzle.h"
 
-#include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <variant>
 #include <vector>
 
-int main(int argc, char *argv[])
+namespace {
+
+// Exit statuses.
+constexpr int allRun = 0;     // every line a puzzle, every run gave the inputs back
+constexpr int someFailed = 1; // a line that is not a puzzle, or inputs left disabled
+constexpr int badUsage = 2;   // unknown option or an argument
+constexpr int ioFailed = 3;   // standard output not written, or standard input not read
+
+// No puzzle line is longer: 81 characters of at most 32 bytes each in UTF-8 (a
+// character as a person sees it may be several code points, such as an emoji
+// with a skin tone or a letter with accents), and a carriage return.
+constexpr qsizetype maxLineBytes = 81 * 32 + 1;
+
+// The name this program was started under, for its messages.
+QString programName()
 {
-    HeadlessApplication qtApplication(argc, argv);
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool paste = arguments.contains(QStringLiteral("--paste"));
-    for (const QString &argument : arguments) {
-        if (argument != QStringLiteral("--paste")) {
-            std::fprintf(stderr, "usage: vakkenwerk-batch [--paste] < puzzles\n");
-            return 2;
-        }
+struct Options
+{
+    bool paste = false;
+};
+
+// Reads the command line. Returns the options, or the exit status when the
+// program ends here (after --help, --version or a wrong command line).
+std::variant<Options, int> readCommandLine()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs puzzles from standard input, one a line, through the vakkenwerk "
+                       "window and prints the state each run leaves."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption pasteOption(
+        QStringLiteral("paste"),
+        QStringLiteral("Take any other printable character as a cell text put in by pasting."));
+    parser.addOption(pasteOption);
+
+    const QString program = programName();
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s: %s (try --help)\n", qPrintable(program),
+                     qPrintable(parser.errorText()));
+        return badUsage;
     }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return std::fflush(stdout) == 0 ? allRun : ioFailed;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("%s %s (file version %s)\n", qPrintable(program), VAKKENWERK_PRODUCT_VERSION,
+                    VAKKENWERK_FILE_VERSION);
+        return std::fflush(stdout) == 0 ? allRun : ioFailed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "%s: unexpected argument '%s' (puzzles come on standard input)\n",
+                     qPrintable(program), qPrintable(parser.positionalArguments().constFirst()));
+        return badUsage;
+    }
+    return Options{parser.isSet(pasteOption)};
+}
 
+// What a batch of puzzles came to.
+struct Tally
+{
+    std::vector<qint64> runNanoseconds;
+    int badLines = 0;
+    int lockedRuns = 0;
+    int filledCompletely = 0;
+    QString ioError; // why standard input or output failed, if it did
+};
+
+// Reading: runs every puzzle line of standard input through the window,
+// prints the state each run leaves, and reports bad lines and error reports
+// on standard error. Stops at the first input or output failure.
+Tally runPuzzles(const Options &options)
+{
     QString report;
     Application().setReporter([&report](const QString &, const QString &text) { report = text; });
 
     Thoofdblad window;
     window.show();
 
-    QTextStream in(stdin);
-    QTextStream out(stdout);
     QTextStream err(stderr);
-    std::vector<qint64> nanoseconds;
-    int lineNumber = 0;
-    int badLines = 0;
-    int lockedRuns = 0;
-    int complete = 0;
-    QString line;
-    while (in.readLineInto(&line)) {
-        ++lineNumber;
+    Tally tally;
+    LineReader reader(stdin, maxLineBytes);
+    QByteArray bytes;
+    for (int lineNumber = 1;; ++lineNumber) {
+        const LineReader::Result result = reader.next(&bytes);
+        if (result == LineReader::Result::End)
+            break;
+        if (result == LineReader::Result::Failed) {
+            tally.ioError = QStringLiteral("cannot read standard input: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
+        if (result == LineReader::Result::TooLong) {
+            const bool manyCharacters = characters(QString::fromUtf8(bytes)).size() > 82;
+            err << "line " << lineNumber << ": not a puzzle: "
+                << (manyCharacters ? "has more than 81 characters, a puzzle has 81"
+                                   : "longer than any puzzle can be")
+                << Qt::endl;
+            ++tally.badLines;
+            continue;
+        }
+
+        QString line = QString::fromUtf8(bytes);
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
 
         QString reason;
-        const auto cells = batch::parsePuzzle(line, paste, &reason);
+        const auto cells = batch::parsePuzzle(line, options.paste, &reason);
         if (!cells) {
             err << "line " << lineNumber << ": not a puzzle: " << reason << Qt::endl;
-            ++badLines;
+            ++tally.badLines;
             continue;
         }
 
@@ -70,30 +154,64 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         window.startknop->click();
-        nanoseconds.push_back(timer.nsecsElapsed());
+        tally.runNanoseconds.push_back(timer.nsecsElapsed());
 
-        out << batch::describe(window) << '\n';
+        const QByteArray state = batch::describe(window).toUtf8() + '\n';
+        if (std::fwrite(state.constData(), 1, state.size(), stdout) != size_t(state.size())) {
+            tally.ioError = QStringLiteral("cannot write standard output: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
         if (!report.isEmpty())
             err << "line " << lineNumber << ": report: " << report << Qt::endl;
         if (!batch::inputsEnabled(window)) {
             err << "line " << lineNumber << ": inputs left disabled after the run" << Qt::endl;
-            ++lockedRuns;
+            ++tally.lockedRuns;
         }
         if (batch::filledCompletely(window))
-            ++complete;
+            ++tally.filledCompletely;
     }
-    out.flush();
+    if (tally.ioError.isEmpty() && std::fflush(stdout) != 0)
+        tally.ioError = QStringLiteral("cannot write standard output: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return tally;
+}
 
+// Summarising: one line on standard error, and the exit status.
+int summarise(Tally &tally)
+{
     double medianMs = 0;
-    if (!nanoseconds.empty()) {
-        auto middle = nanoseconds.begin() + nanoseconds.size() / 2;
-        std::nth_element(nanoseconds.begin(), middle, nanoseconds.end());
+    auto &times = tally.runNanoseconds;
+    if (!times.empty()) {
+        auto middle = times.begin() + times.size() / 2;
+        std::nth_element(times.begin(), middle, times.end());
         medianMs = *middle / 1e6;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    err << "puzzles read: " << nanoseconds.size() << ", filled completely: " << complete
+
+    QTextStream err(stderr);
+    if (!tally.ioError.isEmpty())
+        err << programName() << ": " << tally.ioError << Qt::endl;
+    err << "puzzles read: " << times.size() << ", filled completely: " << tally.filledCompletely
         << ", median solve run: " << QString::number(medianMs, 'f', 3) << " ms"
         << ", peak memory: " << usage.ru_maxrss << " KiB" << Qt::endl;
-    return badLines > 0 || lockedRuns > 0 ? 1 : 0;
+
+    if (!tally.ioError.isEmpty())
+        return ioFailed;
+    return tally.badLines > 0 || tally.lockedRuns > 0 ? someFailed : allRun;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    HeadlessApplication qtApplication(argc, argv);
+
+    const auto options = readCommandLine();
+    if (const int *status = std::get_if<int>(&options))
+        return *status;
+
+    Tally tally = runPuzzles(std::get<Options>(options));
+    return summarise(tally);
 }

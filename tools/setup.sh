@@ -8,6 +8,13 @@ packages=(
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak
     python3                # the soak's checker
+    x11-utils              # xdpyinfo: run.sh asks whether the display answers
+    # The package test: building the Debian package and checking it
+    dpkg-dev file lintian desktop-file-utils appstream man-db
+    binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
+    # The on-screen scenario: a virtual X display, real key and mouse events,
+    # a keyboard with dead keys, screenshots
+    xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
 )
 
 install_missing_packages() {

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the Debian package the way the README says (a Release build, then
+# `cpack -G DEB`) and checks it: its fields and files, the packaged batch
+# companion solving a puzzle after `dpkg-deb -x`, the desktop entry and the
+# AppStream metadata, lintian, and that `cmake --install` installs the same
+# files.
+#
+#   check_package.sh SOURCE_DIR WORK_DIR VERSION
+#
+# The sanitizer build cannot be packaged (its programs need libasan), hence the
+# Release build of its own in WORK_DIR.
+set -euo pipefail
+source_dir=$1
+work=$2
+version=$3
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+mkdir -p "$work"
+build=$work/build
+cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    > "$work/configure.log"
+cmake --build "$build" --parallel 2 > "$work/build.log" || { cat "$work/build.log"; exit 1; }
+
+architecture=$(dpkg --print-architecture)
+deb=$build/vakkenwerk_${version}_${architecture}.deb
+rm -f "$deb"
+(cd "$build" && cpack -G DEB > "$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+[ -f "$deb" ] || { echo "FAIL: cpack made no $(basename "$deb")" >&2; ls "$build" >&2; exit 1; }
+echo "made $(basename "$deb")"
+
+# Fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vakkenwerk ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ "$(field Maintainer)" = "the vakkenwerk developers <vakkenwerk@example.org>" ] \
+    || fail "Maintainer is '$(field Maintainer)'"
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+    field Depends | grep -q "$library (>=" || fail "Depends lacks $library: $(field Depends)"
+done
+field Depends | grep -q asan && fail "Depends names the sanitizer: $(field Depends)"
+[ "$(field Description | wc -l)" -ge 3 ] || fail "no extended description: $(field Description)"
+
+# Files.
+expected_files="\
+./usr/games/vakkenwerk
+./usr/games/vakkenwerk-batch
+./usr/share/applications/org.example.vakkenwerk.desktop
+./usr/share/doc/vakkenwerk/changelog.gz
+./usr/share/doc/vakkenwerk/copyright
+./usr/share/icons/hicolor/128x128/apps/vakkenwerk.png
+./usr/share/icons/hicolor/16x16/apps/vakkenwerk.png
+./usr/share/icons/hicolor/256x256/apps/vakkenwerk.png
+./usr/share/icons/hicolor/32x32/apps/vakkenwerk.png
+./usr/share/icons/hicolor/48x48/apps/vakkenwerk.png
+./usr/share/icons/hicolor/64x64/apps/vakkenwerk.png
+./usr/share/man/man6/vakkenwerk-batch.6.gz
+./usr/share/man/man6/vakkenwerk.6.gz
+./usr/share/metainfo/org.example.vakkenwerk.metainfo.xml"
+files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{print $6}' | sort)
+[ "$files" = "$expected_files" ] || fail "files differ:
+$(diff <(echo "$expected_files") <(echo "$files"))"
+
+# Unpacked into a temporary root: what the files hold.
+root=$work/root
+rm -rf "$root"
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root"
+for program in vakkenwerk vakkenwerk-batch; do
+    file -b "$root/usr/games/$program" | grep -q ', stripped' || fail "$program is not stripped"
+    man --warnings -l "$root/usr/share/man/man6/$program.6.gz" 2>&1 > /dev/null | grep . \
+        && fail "the manual page of $program has warnings"
+done
+for size in 16 32 48 64 128 256; do
+    file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/vakkenwerk.png" \
+        | grep -q "PNG image data, $size x $size," || fail "the $size pixel icon is wrong"
+done
+zcat "$root/usr/share/doc/vakkenwerk/changelog.gz" | head -1 | grep -qF "vakkenwerk ($version)" \
+    || fail "the changelog does not begin with version $version"
+
+puzzle="..3...78......9......123...234.....1.........8.....567...678......9......12...6.."
+solution="123456789456789123789123456234567891567891234891234567345678912678912345912345678"
+solved=$(echo "$puzzle" | QT_QPA_PLATFORM=offscreen "$root/usr/games/vakkenwerk-batch" 2> "$work/batch.err")
+[ "${solved:0:81}" = "$solution" ] || fail "the packaged vakkenwerk-batch gave '${solved:0:81}'
+$(cat "$work/batch.err")"
+
+desktop-file-validate "$root/usr/share/applications/org.example.vakkenwerk.desktop" \
+    || fail "desktop-file-validate reports errors"
+appstream=$(appstreamcli validate --no-net \
+    "$root/usr/share/metainfo/org.example.vakkenwerk.metainfo.xml" 2>&1 || true)
+echo "$appstream"
+echo "$appstream" | grep -q '^E:' && fail "appstreamcli validate reports errors"
+appstream_tree=$(appstreamcli validate-tree --no-net "$root" 2>&1 || true)
+echo "$appstream_tree"
+echo "$appstream_tree" | grep -q '^E:' && fail "appstreamcli validate-tree reports errors"
+
+lintian_report=$(lintian "$deb" 2>&1 || true)
+echo "$lintian_report"
+echo "$lintian_report" | grep -q '^E:' && fail "lintian reports errors"
+
+# `cmake --install` installs the same files.
+installed=$work/installed
+rm -rf "$installed"
+cmake --install "$build" --prefix "$installed/usr" > /dev/null
+install_files=$(cd "$installed" && find . -type f | sort)
+[ "$install_files" = "$expected_files" ] || fail "cmake --install installs other files:
+$(diff <(echo "$expected_files") <(echo "$install_files"))"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "package checks passed"
