@@ -15,8 +15,8 @@ does, through the X server and Qt's input method:
 
 The window is vakkenwerk-probe's: the program's own start-up, window and
 message loop, which also answers on standard input with its state. Then the
-program itself takes a burst of clicks and ends on "Stoppen", and screenshots
-of both go to --shots.
+program itself takes a burst of clicks and ends on "Stoppen", and opens scaled
+twice on the small screen that makes; screenshots go to --shots.
 """
 
 import argparse
@@ -226,6 +226,23 @@ def program(display, arguments):
     check(process.wait(timeout=30) == 0, "the program ends on Stoppen with status 0")
 
 
+def small_screen(display, arguments):
+    """At a display scale of 2 a 1024 x 768 screen is 512 x 384: the window
+    moves up just enough to fit, and keeps its left edge."""
+    env = dict(display.env, QT_SCALE_FACTOR="2")
+    process = subprocess.Popen([arguments.program], env=env)
+    window = display.window()
+    geometry = display.xdotool("getwindowgeometry", "--shell", window)
+    place = dict(line.split("=") for line in geometry.split())
+    x, y = int(place["X"]), int(place["Y"])
+    width, height = int(place["WIDTH"]), int(place["HEIGHT"])
+    check(x == 2 * 189 and y + height <= 768 and x + width <= 1024,
+          "scaled twice, the window fits the screen: %dx%d at %d,%d" % (width, height, x, y))
+    display.screenshot(window, os.path.join(arguments.shots, "scaled.png"))
+    process.terminate()
+    process.wait(timeout=30)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--probe", required=True)
@@ -247,6 +264,7 @@ def main():
     try:
         scenario(display, arguments)
         program(display, arguments)
+        small_screen(display, arguments)
     finally:
         display.close()
     if failures:
