@@ -22,13 +22,15 @@ void ComponentIndex::add(QObject *component)
     unsigned number;
     if (letters == 0 || !numberOf(QStringView(name).sliced(letters), &number))
         return;
-    const std::u16string prefix =
-        QStringView(name).first(letters).toString().toLower().toStdU16String();
     auto numbered =
-        std::find_if(m_numbered.begin(), m_numbered.end(),
-                     [&](const NumberedControls &table) { return table.prefix == prefix; });
-    if (numbered == m_numbered.end())
-        numbered = m_numbered.insert(numbered, {prefix, {}});
+        std::find_if(m_numbered.begin(), m_numbered.end(), [&](const NumberedControls &table) {
+            return static_cast<qsizetype>(table.prefix.size()) == letters &&
+                   startsWithLetters(name, table.prefix);
+        });
+    if (numbered == m_numbered.end()) {
+        const QString prefix = name.first(letters).toLower();
+        numbered = m_numbered.insert(numbered, {prefix.toStdU16String(), {}});
+    }
     if (numbered->byNumber.size() <= number)
         numbered->byNumber.resize(number + 1);
     numbered->byNumber[number] = component;
