@@ -23,8 +23,8 @@ const char *const solvable =
 // cell left open.
 const char *const stuck =
     "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7";
-// The singles place nothing (from qqwing, "expert"): 55 cells stay open, so
-// every pass walks all of them. The worst case of a valid puzzle.
+// Stalls after the singles place three digits (from qqwing, "expert"): 55
+// cells stay open, so every pass walks all of them.
 const char *const worst =
     "1.7..........65.....8...46...61..39.84........9..........3...89..9.8..7.5...7...3";
 

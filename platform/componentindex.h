@@ -19,7 +19,8 @@
 // "CheckBox1013"), take a short way: one table per prefix, indexed by the
 // number. A lookup compares the asked name's first letters with each prefix
 // without regard to case, reads the number and loads the table's entry: no
-// hashing, no allocation. Names of any other shape take the walk itself.
+// hashing, no allocation. Names of any other shape take the walk itself, as do
+// names the tables miss once a name outside ASCII has been added.
 //
 // The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
@@ -52,7 +53,8 @@ private:
 
     static constexpr unsigned maxDigits = 4;
 
-    // Whether `asked` starts with the letters of `prefix` in any case.
+    // Whether `asked`, at least as long as `prefix`, starts with the letters of
+    // `prefix` in any case.
     static bool startsWithLetters(QStringView asked, const std::u16string &prefix);
     // The value of `digits`, a decimal number of 1 to maxDigits digits without
     // a leading zero; false for any other text.
