@@ -112,8 +112,10 @@ void addAskedNames()
                                       << "";
     QTest::newRow("letter before") << "xedit5"
                                    << "";
-    QTest::newRow("at sign for capital A") << "st@rtknop"
-                                           << "";
+    QTest::newRow("character before A") << "CHECKB@X5"
+                                        << "";
+    QTest::newRow("character after z") << "checkbo{5"
+                                       << "";
     QTest::newRow("no number, capitals") << "STARTKNOP"
                                          << "startknop";
     QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15) << "";
