@@ -23,6 +23,10 @@ const char *const solvable =
 // cell left open.
 const char *const stuck =
     "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7";
+// Stalls after the singles place three digits (from qqwing, "expert"): 55
+// cells stay open, so every pass walks all of them.
+const char *const worst =
+    "1.7..........65.....8...46...61..39.84........9..........3...89..9.8..7.5...7...3";
 
 void windowCreation(benchmark::State &state)
 {
@@ -63,9 +67,12 @@ void solveRun(benchmark::State &state, const char *puzzle, bool shown)
 BENCHMARK_CAPTURE(solveRun, empty_board, emptyBoard, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(solveRun, solved_by_singles, solvable, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(solveRun, needs_more_than_singles, stuck, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, leaves_55_open, worst, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(solveRun, empty_board_hidden_window, emptyBoard, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(solveRun, needs_more_than_singles_hidden_window, stuck, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveRun, leaves_55_open_hidden_window, worst, false)
     ->Unit(benchmark::kMillisecond);
 
 void lookup(benchmark::State &state)
@@ -82,6 +89,15 @@ void lookup(benchmark::State &state)
     }
 }
 BENCHMARK(lookup);
+
+// A name of another shape than the composed ones: the walk over all controls.
+void lookupOfAnotherShape(benchmark::State &state)
+{
+    Thoofdblad window;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.FindComponent(u"StartKnop"));
+}
+BENCHMARK(lookupOfAnotherShape);
 
 } // namespace
 

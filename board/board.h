@@ -38,15 +38,15 @@ constexpr int candidateNumberOf(int row, int column, int digit)
 // Names as the program composes them: a lower-case prefix and a decimal number.
 inline ComponentName cellName(int n)
 {
-    return ComponentName(QLatin1String("edit"), n);
+    return ComponentName(u"edit", n);
 }
 inline ComponentName doneFlagName(int n)
 {
-    return ComponentName(QLatin1String("checkbox"), n);
+    return ComponentName(u"checkbox", n);
 }
 inline ComponentName candidateName(int candidateRow, int candidateColumn)
 {
-    return ComponentName(QLatin1String("checkbox"), candidateNumber(candidateRow, candidateColumn));
+    return ComponentName(u"checkbox", candidateNumber(candidateRow, candidateColumn));
 }
 // The name of the candidate of digit `digit` (1..9) of cell (row, column).
 inline ComponentName candidateNameOf(int row, int column, int digit)

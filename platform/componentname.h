@@ -1,39 +1,60 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 // A control's name composed of a prefix and the decimal text of a number, as
-// IntToStr writes it ("checkbox" and 1013 give "checkbox1013"). It is built on
+// IntToStr writes it (u"checkbox" and 1013 give "checkbox1013"). It is built on
 // the stack: composing a name allocates nothing, which matters because the
 // solver composes hundreds of thousands of them in one run.
 class ComponentName
 {
 public:
-    ComponentName(QLatin1String prefix, int number)
+    ComponentName(QStringView prefix, int number)
     {
-        for (const char c : prefix)
-            m_chars[m_size++] = static_cast<char16_t>(c);
-        char16_t digits[12];
-        int count = 0;
+        Q_ASSERT(prefix.size() <= maxPrefix);
+        // Written from the end of the buffer back: the digits, two at a time,
+        // then the sign and the prefix.
+        char16_t *begin = m_chars + capacity;
         unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        while (magnitude >= 100) {
+            begin -= 2;
+            std::memcpy(begin, digitPairs + 2 * (magnitude % 100), 2 * sizeof(char16_t));
+            magnitude /= 100;
+        }
+        if (magnitude >= 10) {
+            begin -= 2;
+            std::memcpy(begin, digitPairs + 2 * magnitude, 2 * sizeof(char16_t));
+        } else {
+            *--begin = static_cast<char16_t>(u'0' + magnitude);
+        }
         if (number < 0)
-            m_chars[m_size++] = u'-';
-        while (count > 0)
-            m_chars[m_size++] = digits[--count];
+            *--begin = u'-';
+        begin -= prefix.size();
+        std::memcpy(begin, prefix.utf16(), static_cast<size_t>(prefix.size()) * sizeof(char16_t));
+        m_begin = static_cast<int>(begin - m_chars);
     }
 
-    QStringView view() const { return QStringView(m_chars, m_size); }
+    QStringView view() const { return QStringView(m_chars + m_begin, m_chars + capacity); }
     operator QStringView() const { return view(); }
     QString toString() const { return view().toString(); }
 
 private:
-    static constexpr int capacity = 32; // longest prefix used here is 8
+    // "00", "01", .. "99" one after the other.
+    static constexpr char16_t digitPairs[] = u"00010203040506070809"
+                                             u"10111213141516171819"
+                                             u"20212223242526272829"
+                                             u"30313233343536373839"
+                                             u"40414243444546474849"
+                                             u"50515253545556575859"
+                                             u"60616263646566676869"
+                                             u"70717273747576777879"
+                                             u"80818283848586878889"
+                                             u"90919293949596979899";
+    static constexpr int maxPrefix = 16;            // the longest used here is 8
+    static constexpr int capacity = maxPrefix + 11; // a sign and ten digits
     char16_t m_chars[capacity];
-    qsizetype m_size = 0;
+    int m_begin; // the name is m_chars[m_begin] up to the end
 };

@@ -19,8 +19,10 @@ public:
     // regard to case, or nullptr.
     QObject *FindComponent(QStringView name) const { return m_components.find(name); }
 
-    // Number of named controls.
+    // Number of named controls, and the index-th of them (from 0) in the
+    // order they were made.
     qsizetype ComponentCount() const { return m_components.size(); }
+    QObject *Components(qsizetype index) const { return m_components.at(index); }
 
     // Where a window whose frame is `frame` goes on a screen whose free area is
     // `available`: where it is, moved just enough to lie inside that area, and

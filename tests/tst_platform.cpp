@@ -8,6 +8,7 @@
 #include "platform/conversions.h"
 #include "platform/exception.h"
 #include "reportcatcher.h"
+#include "window/puzzle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +18,163 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The answer that a walk over the controls, in the order they were made, gives
+// when it compares each name with the asked one without regard to case.
+QObject *findByWalk(const QList<QObject *> &controls, const QString &asked)
+{
+    if (asked.isEmpty())
+        return nullptr;
+    for (QObject *control : controls) {
+        if (QString::compare(control->objectName(), asked, Qt::CaseInsensitive) == 0)
+            return control;
+    }
+    return nullptr;
+}
+
+// A name as it is, in small letters, in capitals, case-folded, in alternating
+// case and with the case of every letter swapped.
+QStringList caseVariants(const QString &name)
+{
+    QString alternating = name;
+    QString swapped = name;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        alternating[i] = i % 2 ? name[i].toLower() : name[i].toUpper();
+        swapped[i] = name[i].isUpper() ? name[i].toLower() : name[i].toUpper();
+    }
+    return {name, name.toLower(), name.toUpper(), name.toCaseFolded(), alternating, swapped};
+}
+
+QString nameOf(const QObject *control)
+{
+    return control ? control->objectName() : QString();
+}
+
+// Names that differ from the window's names in ways a lookup must not paper
+// over, and names that equal one of them without regard to case only through
+// letters outside ASCII. "found" is the name of the control that must answer,
+// or empty.
+void addAskedNames()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("capitals") << "EDIT5"
+                              << "Edit5";
+    QTest::newRow("leading zero") << "edit05"
+                                  << "";
+    QTest::newRow("leading zero, candidate") << "checkbox0101"
+                                             << "";
+    QTest::newRow("zero") << "checkbox0"
+                          << "";
+    QTest::newRow("zero, cell") << "edit0"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("prefix only") << "edit"
+                                 << "";
+    QTest::newRow("prefix only, flag") << "CheckBox"
+                                       << "";
+    QTest::newRow("digits only") << "5"
+                                 << "";
+    QTest::newRow("digits only, candidate") << "1013"
+                                            << "";
+    QTest::newRow("cell beyond the last") << "edit82"
+                                          << "";
+    QTest::newRow("candidate between rows") << "checkbox128"
+                                            << "";
+    QTest::newRow("candidate beyond the last") << "checkbox2728"
+                                               << "";
+    QTest::newRow("five digits") << "checkbox10000"
+                                 << "";
+    QTest::newRow("wraps to 1 in 32 bits") << "checkbox4294967297"
+                                           << "";
+    QTest::newRow("wraps to 101 in 32 bits") << "checkbox4294967397"
+                                             << "";
+    QTest::newRow("trailing letter") << "edit5x"
+                                     << "";
+    QTest::newRow("trailing blank") << "edit5 "
+                                    << "";
+    QTest::newRow("leading blank") << " edit5"
+                                   << "";
+    QTest::newRow("blank inside") << "edit 5"
+                                  << "";
+    QTest::newRow("trailing nul") << QStringLiteral("checkbox1013") + QChar(0) << "";
+    QTest::newRow("minus") << "edit-5"
+                           << "";
+    QTest::newRow("plus") << "edit+5"
+                          << "";
+    QTest::newRow("decimal point") << "edit5.0"
+                                   << "";
+    QTest::newRow("prefix too long") << "editt5"
+                                     << "";
+    QTest::newRow("prefix too short") << "edi5"
+                                      << "";
+    QTest::newRow("letter before") << "xedit5"
+                                   << "";
+    QTest::newRow("character before A") << "CHECKB@X5"
+                                        << "";
+    QTest::newRow("character after z") << "checkbo{5"
+                                       << "";
+    QTest::newRow("no number, capitals") << "STARTKNOP"
+                                         << "startknop";
+    QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15) << "";
+    QTest::newRow("arabic-indic digit") << QStringLiteral("edit") + QChar(0x0665) << "";
+    QTest::newRow("fullwidth letters") << QString::fromUtf16(u"\uFF45dit5") << "";
+    // Case folding keeps the Turkish dotless i and capital dotted I apart
+    // from i and I, although toLower() makes the dotted capital an i.
+    QTest::newRow("dotless i") << QString::fromUtf16(u"ed\u0131t5") << "";
+    QTest::newRow("dotted capital I") << QString::fromUtf16(u"ED\u0130T5") << "";
+    // The Kelvin sign and the long s fold to k and s, although toLower()
+    // keeps the long s.
+    QTest::newRow("Kelvin sign") << QString::fromUtf16(u"chec\u212Abox1013") << "CheckBox1013";
+    QTest::newRow("Kelvin sign, capitals") << QString::fromUtf16(u"CHEC\u212ABOX5") << "CheckBox5";
+    QTest::newRow("long s") << QString::fromUtf16(u"\u017Ftartknop") << "startknop";
+    QTest::newRow("long s, other button") << QString::fromUtf16(u"\u017Ftopknop") << "stopknop";
+    QTest::newRow("sharp s") << QString::fromUtf16(u"\u00DFtartknop") << "";
+}
+
+// A small index whose names hold letters outside ASCII, names of the short
+// way's shape among them, and names that differ only in case, where the first
+// added must answer.
+struct MixedIndex
+{
+    MixedIndex()
+    {
+        const QStringList names{
+            "Edit5",
+            "EDIT5",
+            "CheckBox1013",
+            "CheckBox5",
+            QString::fromUtf16(u"CHEC\u212ABOX9"),
+            "checkbox9",
+            QString::fromUtf16(u"\u212Aelvin7"),
+            QString::fromUtf16(u"Stra\u00DFe1"),
+            QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23"),
+            QString::fromUtf16(u"\u0131rmak2"),
+            QString::fromUtf16(u"\u0130stanbul1"),
+            QString::fromUtf16(u"\U00010400x"),
+            "edit007",
+            "checkbox12345",
+            "startknop",
+            "stopknop",
+            "",
+        };
+        for (const QString &name : names) {
+            auto *control = new QObject(&owner);
+            control->setObjectName(name);
+            index.add(control);
+            controls << control;
+        }
+    }
+
+    QObject owner;
+    ComponentIndex index;
+    QList<QObject *> controls;
+};
+
+} // namespace
 
 class TestPlatform : public QObject
 {
@@ -31,6 +189,12 @@ private slots:
     void componentNameComposesPrefixAndNumber_data();
     void componentNameComposesPrefixAndNumber();
     void indexFindsNamesWithoutRegardToCase();
+    void windowFindsEveryControlAsAWalkDoes();
+    void windowAnswersOtherNamesAsAWalkDoes_data();
+    void windowAnswersOtherNamesAsAWalkDoes();
+    void indexAnswersNamesOutsideAsciiAsAWalkDoes_data();
+    void indexAnswersNamesOutsideAsciiAsAWalkDoes();
+    void indexFindsNamesOutsideAsciiAsAWalkDoes();
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
     void defaultReportIsAnErrorMessageBox();
@@ -105,7 +269,12 @@ void TestPlatform::componentNameComposesPrefixAndNumber_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("one digit") << "edit" << 5 << "edit5";
     QTest::newRow("zero") << "edit" << 0 << "edit0";
+    QTest::newRow("two digits") << "edit" << 10 << "edit10";
+    QTest::newRow("three digits") << "checkbox" << 101 << "checkbox101";
     QTest::newRow("four digits") << "checkbox" << 2727 << "checkbox2727";
+    QTest::newRow("zero digits inside") << "checkbox" << 1003 << "checkbox1003";
+    QTest::newRow("five digits") << "checkbox" << 10000 << "checkbox10000";
+    QTest::newRow("nine digits") << "checkbox" << 999999999 << "checkbox999999999";
     QTest::newRow("negative") << "x" << -40 << "x-40";
     QTest::newRow("largest") << "checkbox" << 2147483647 << "checkbox2147483647";
     QTest::newRow("smallest") << "checkbox" << int(-2147483648LL) << "checkbox-2147483648";
@@ -117,8 +286,7 @@ void TestPlatform::componentNameComposesPrefixAndNumber()
     QFETCH(QString, prefix);
     QFETCH(int, number);
     QFETCH(QString, name);
-    const QByteArray latin1 = prefix.toLatin1();
-    QCOMPARE(ComponentName(QLatin1String(latin1), number).toString(), name);
+    QCOMPARE(ComponentName(prefix, number).toString(), name);
 }
 
 void TestPlatform::indexFindsNamesWithoutRegardToCase()
@@ -141,6 +309,108 @@ void TestPlatform::indexFindsNamesWithoutRegardToCase()
     QCOMPARE(index.find(u"checkbox101x"), nullptr);
     QCOMPARE(index.find(u""), nullptr);
     QCOMPARE(ComponentIndex().find(u"edit1"), nullptr);
+}
+
+// Every owned control of the real window, asked for in several cases, is found
+// as a walk over the window's controls finds it.
+void TestPlatform::windowFindsEveryControlAsAWalkDoes()
+{
+    Thoofdblad window;
+    QList<QObject *> controls;
+    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
+        controls << window.Components(i);
+    // The walk covers every named control of the window, whatever the window
+    // was built with (Qt's own parts of a scroll area begin with "qt_").
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
+            QVERIFY2(controls.contains(child), qPrintable(child->objectName()));
+    }
+
+    for (QObject *control : controls) {
+        for (const QString &asked : caseVariants(control->objectName())) {
+            QObject *walked = findByWalk(controls, asked);
+            QVERIFY2(walked == control, qPrintable(asked));
+            QVERIFY2(window.FindComponent(asked) == walked, qPrintable(asked));
+        }
+    }
+}
+
+void TestPlatform::windowAnswersOtherNamesAsAWalkDoes_data()
+{
+    addAskedNames();
+}
+
+void TestPlatform::windowAnswersOtherNamesAsAWalkDoes()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    Thoofdblad window;
+    QList<QObject *> controls;
+    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
+        controls << window.Components(i);
+
+    QObject *walked = findByWalk(controls, asked);
+    QCOMPARE(nameOf(walked), found);
+    QCOMPARE(window.FindComponent(asked), walked);
+}
+
+// The names of the table above, and more, asked of an index that holds names
+// outside ASCII (MixedIndex).
+void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes_data()
+{
+    addAskedNames();
+    QTest::newRow("Kelvin sign stored, k asked")
+        << "kelvin7" << QString::fromUtf16(u"\u212Aelvin7");
+    QTest::newRow("Kelvin sign stored, K asked")
+        << "KELVIN7" << QString::fromUtf16(u"\u212Aelvin7");
+    QTest::newRow("Kelvin sign stored first")
+        << "checkbox9" << QString::fromUtf16(u"CHEC\u212ABOX9");
+    QTest::newRow("capitals stored later") << "edit5"
+                                           << "Edit5";
+    QTest::newRow("sharp s") << QString::fromUtf16(u"STRA\u00DFE1")
+                             << QString::fromUtf16(u"Stra\u00DFe1");
+    QTest::newRow("capital sharp s")
+        << QString::fromUtf16(u"STRA\u1E9EE1") << QString::fromUtf16(u"Stra\u00DFe1");
+    QTest::newRow("sharp s as ss") << "strasse1"
+                                   << "";
+    QTest::newRow("final sigma") << QString::fromUtf16(u"\u03A3\u039F\u03A6\u039F\u03A33")
+                                 << QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23");
+    QTest::newRow("dotless i stored, I asked") << "IRMAK2"
+                                               << "";
+    QTest::newRow("dotless i stored, as stored")
+        << QString::fromUtf16(u"\u0131RMAK2") << QString::fromUtf16(u"\u0131rmak2");
+    QTest::newRow("dotted capital stored, i asked") << "istanbul1"
+                                                    << "";
+    QTest::newRow("dotted capital stored, as stored")
+        << QString::fromUtf16(u"\u0130STANBUL1") << QString::fromUtf16(u"\u0130stanbul1");
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf16(u"\U00010428x") << QString::fromUtf16(u"\U00010400x");
+    QTest::newRow("leading zeros stored") << "EDIT007"
+                                          << "edit007";
+    QTest::newRow("leading zeros stored, asked without") << "edit7"
+                                                         << "";
+    QTest::newRow("five digits stored") << "CHECKBOX12345"
+                                        << "checkbox12345";
+}
+
+void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    const MixedIndex fixture;
+    QObject *walked = findByWalk(fixture.controls, asked);
+    QCOMPARE(nameOf(walked), found);
+    QCOMPARE(fixture.index.find(asked), walked);
+}
+
+void TestPlatform::indexFindsNamesOutsideAsciiAsAWalkDoes()
+{
+    const MixedIndex fixture;
+    for (QObject *control : fixture.controls) {
+        for (const QString &asked : caseVariants(control->objectName()))
+            QVERIFY2(fixture.index.find(asked) == findByWalk(fixture.controls, asked),
+                     qPrintable(asked));
+    }
 }
 
 void TestPlatform::reportAddsFullStopAndUsesTitle()
