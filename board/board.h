@@ -51,7 +51,7 @@ inline ComponentName candidateName(int candidateRow, int candidateColumn)
 // The name of the candidate of digit `digit` (1..9) of cell (row, column).
 inline ComponentName candidateNameOf(int row, int column, int digit)
 {
-    return ComponentName(QLatin1String("checkbox"), candidateNumberOf(row, column, digit));
+    return ComponentName(u"checkbox", candidateNumberOf(row, column, digit));
 }
 
 } // namespace board
