@@ -58,67 +58,39 @@ QString nameOf(const QObject *control)
 // or empty.
 void addAskedNames()
 {
+    // clang-format off
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
-    QTest::newRow("capitals") << "EDIT5"
-                              << "Edit5";
-    QTest::newRow("leading zero") << "edit05"
-                                  << "";
-    QTest::newRow("leading zero, candidate") << "checkbox0101"
-                                             << "";
-    QTest::newRow("zero") << "checkbox0"
-                          << "";
-    QTest::newRow("zero, cell") << "edit0"
-                                << "";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("prefix only") << "edit"
-                                 << "";
-    QTest::newRow("prefix only, flag") << "CheckBox"
-                                       << "";
-    QTest::newRow("digits only") << "5"
-                                 << "";
-    QTest::newRow("digits only, candidate") << "1013"
-                                            << "";
-    QTest::newRow("cell beyond the last") << "edit82"
-                                          << "";
-    QTest::newRow("candidate between rows") << "checkbox128"
-                                            << "";
-    QTest::newRow("candidate beyond the last") << "checkbox2728"
-                                               << "";
-    QTest::newRow("five digits") << "checkbox10000"
-                                 << "";
-    QTest::newRow("wraps to 1 in 32 bits") << "checkbox4294967297"
-                                           << "";
-    QTest::newRow("wraps to 101 in 32 bits") << "checkbox4294967397"
-                                             << "";
-    QTest::newRow("trailing letter") << "edit5x"
-                                     << "";
-    QTest::newRow("trailing blank") << "edit5 "
-                                    << "";
-    QTest::newRow("leading blank") << " edit5"
-                                   << "";
-    QTest::newRow("blank inside") << "edit 5"
-                                  << "";
+    QTest::newRow("capitals") << "EDIT5" << "Edit5";
+    QTest::newRow("leading zero") << "edit05" << "";
+    QTest::newRow("leading zero, candidate") << "checkbox0101" << "";
+    QTest::newRow("zero") << "checkbox0" << "";
+    QTest::newRow("zero, cell") << "edit0" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("prefix only") << "edit" << "";
+    QTest::newRow("prefix only, flag") << "CheckBox" << "";
+    QTest::newRow("digits only") << "5" << "";
+    QTest::newRow("digits only, candidate") << "1013" << "";
+    QTest::newRow("cell beyond the last") << "edit82" << "";
+    QTest::newRow("candidate between rows") << "checkbox128" << "";
+    QTest::newRow("candidate beyond the last") << "checkbox2728" << "";
+    QTest::newRow("five digits") << "checkbox10000" << "";
+    QTest::newRow("wraps to 1 in 32 bits") << "checkbox4294967297" << "";
+    QTest::newRow("wraps to 101 in 32 bits") << "checkbox4294967397" << "";
+    QTest::newRow("trailing letter") << "edit5x" << "";
+    QTest::newRow("trailing blank") << "edit5 " << "";
+    QTest::newRow("leading blank") << " edit5" << "";
+    QTest::newRow("blank inside") << "edit 5" << "";
     QTest::newRow("trailing nul") << QStringLiteral("checkbox1013") + QChar(0) << "";
-    QTest::newRow("minus") << "edit-5"
-                           << "";
-    QTest::newRow("plus") << "edit+5"
-                          << "";
-    QTest::newRow("decimal point") << "edit5.0"
-                                   << "";
-    QTest::newRow("prefix too long") << "editt5"
-                                     << "";
-    QTest::newRow("prefix too short") << "edi5"
-                                      << "";
-    QTest::newRow("letter before") << "xedit5"
-                                   << "";
-    QTest::newRow("character before A") << "CHECKB@X5"
-                                        << "";
-    QTest::newRow("character after z") << "checkbo{5"
-                                       << "";
-    QTest::newRow("no number, capitals") << "STARTKNOP"
-                                         << "startknop";
+    QTest::newRow("minus") << "edit-5" << "";
+    QTest::newRow("plus") << "edit+5" << "";
+    QTest::newRow("decimal point") << "edit5.0" << "";
+    QTest::newRow("prefix too long") << "editt5" << "";
+    QTest::newRow("prefix too short") << "edi5" << "";
+    QTest::newRow("letter before") << "xedit5" << "";
+    QTest::newRow("character before A") << "CHECKB@X5" << "";
+    QTest::newRow("character after z") << "checkbo{5" << "";
+    QTest::newRow("no number, capitals") << "STARTKNOP" << "startknop";
     QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15) << "";
     QTest::newRow("arabic-indic digit") << QStringLiteral("edit") + QChar(0x0665) << "";
     QTest::newRow("fullwidth letters") << QString::fromUtf16(u"\uFF45dit5") << "";
@@ -133,6 +105,7 @@ void addAskedNames()
     QTest::newRow("long s") << QString::fromUtf16(u"\u017Ftartknop") << "startknop";
     QTest::newRow("long s, other button") << QString::fromUtf16(u"\u017Ftopknop") << "stopknop";
     QTest::newRow("sharp s") << QString::fromUtf16(u"\u00DFtartknop") << "";
+    // clang-format on
 }
 
 // A small index whose names hold letters outside ASCII, names of the short
@@ -359,38 +332,24 @@ void TestPlatform::windowAnswersOtherNamesAsAWalkDoes()
 void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes_data()
 {
     addAskedNames();
-    QTest::newRow("Kelvin sign stored, k asked")
-        << "kelvin7" << QString::fromUtf16(u"\u212Aelvin7");
-    QTest::newRow("Kelvin sign stored, K asked")
-        << "KELVIN7" << QString::fromUtf16(u"\u212Aelvin7");
-    QTest::newRow("Kelvin sign stored first")
-        << "checkbox9" << QString::fromUtf16(u"CHEC\u212ABOX9");
-    QTest::newRow("capitals stored later") << "edit5"
-                                           << "Edit5";
-    QTest::newRow("sharp s") << QString::fromUtf16(u"STRA\u00DFE1")
-                             << QString::fromUtf16(u"Stra\u00DFe1");
-    QTest::newRow("capital sharp s")
-        << QString::fromUtf16(u"STRA\u1E9EE1") << QString::fromUtf16(u"Stra\u00DFe1");
-    QTest::newRow("sharp s as ss") << "strasse1"
-                                   << "";
-    QTest::newRow("final sigma") << QString::fromUtf16(u"\u03A3\u039F\u03A6\u039F\u03A33")
-                                 << QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23");
-    QTest::newRow("dotless i stored, I asked") << "IRMAK2"
-                                               << "";
-    QTest::newRow("dotless i stored, as stored")
-        << QString::fromUtf16(u"\u0131RMAK2") << QString::fromUtf16(u"\u0131rmak2");
-    QTest::newRow("dotted capital stored, i asked") << "istanbul1"
-                                                    << "";
-    QTest::newRow("dotted capital stored, as stored")
-        << QString::fromUtf16(u"\u0130STANBUL1") << QString::fromUtf16(u"\u0130stanbul1");
-    QTest::newRow("outside the basic plane")
-        << QString::fromUtf16(u"\U00010428x") << QString::fromUtf16(u"\U00010400x");
-    QTest::newRow("leading zeros stored") << "EDIT007"
-                                          << "edit007";
-    QTest::newRow("leading zeros stored, asked without") << "edit7"
-                                                         << "";
-    QTest::newRow("five digits stored") << "CHECKBOX12345"
-                                        << "checkbox12345";
+    // clang-format off
+    QTest::newRow("Kelvin sign stored, k asked") << "kelvin7" << QString::fromUtf16(u"\u212Aelvin7");
+    QTest::newRow("Kelvin sign stored, K asked") << "KELVIN7" << QString::fromUtf16(u"\u212Aelvin7");
+    QTest::newRow("Kelvin sign stored first") << "checkbox9" << QString::fromUtf16(u"CHEC\u212ABOX9");
+    QTest::newRow("capitals stored later") << "edit5" << "Edit5";
+    QTest::newRow("sharp s") << QString::fromUtf16(u"STRA\u00DFE1") << QString::fromUtf16(u"Stra\u00DFe1");
+    QTest::newRow("capital sharp s") << QString::fromUtf16(u"STRA\u1E9EE1") << QString::fromUtf16(u"Stra\u00DFe1");
+    QTest::newRow("sharp s as ss") << "strasse1" << "";
+    QTest::newRow("final sigma") << QString::fromUtf16(u"\u03A3\u039F\u03A6\u039F\u03A33") << QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23");
+    QTest::newRow("dotless i stored, I asked") << "IRMAK2" << "";
+    QTest::newRow("dotless i stored, as stored") << QString::fromUtf16(u"\u0131RMAK2") << QString::fromUtf16(u"\u0131rmak2");
+    QTest::newRow("dotted capital stored, i asked") << "istanbul1" << "";
+    QTest::newRow("dotted capital stored, as stored") << QString::fromUtf16(u"\u0130STANBUL1") << QString::fromUtf16(u"\u0130stanbul1");
+    QTest::newRow("outside the basic plane") << QString::fromUtf16(u"\U00010428x") << QString::fromUtf16(u"\U00010400x");
+    QTest::newRow("leading zeros stored") << "EDIT007" << "edit007";
+    QTest::newRow("leading zeros stored, asked without") << "edit7" << "";
+    QTest::newRow("five digits stored") << "CHECKBOX12345" << "checkbox12345";
+    // clang-format on
 }
 
 void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes()
