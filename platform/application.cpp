@@ -10,7 +10,10 @@ namespace {
 
 void showMessageBox(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    // Over the window the user was working in, as the desktop centres a
+    // program's message box.
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
 // Base of the errors that the program raises. Carries a message meant for the
 // user; the application's standard report shows it (see TApplication).

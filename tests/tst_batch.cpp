@@ -123,6 +123,7 @@ void TestBatch::pastedTextIsReportedAndInputsComeBack()
     process.start(QStringLiteral(VAKKENWERK_BATCH), {QStringLiteral("--paste")});
     QVERIFY(process.waitForStarted());
     process.write("5" + QByteArray(76, '.') + "x...\n");
+    process.write(QByteArray(81, 'x') + "\n"); // every cell holds a text, none a digit
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromLatin1(process.readAllStandardError());
@@ -130,6 +131,7 @@ void TestBatch::pastedTextIsReportedAndInputsComeBack()
     QVERIFY2(err.contains(QStringLiteral("line 1: report: 'x' is not a valid integer value.")),
              qPrintable(err));
     QVERIFY(!err.contains(QStringLiteral("disabled")));
+    QVERIFY2(err.contains(QStringLiteral("filled completely: 0")), qPrintable(err));
 }
 
 void TestBatch::readsLinesWithBoundedMemory_data()

@@ -58,9 +58,15 @@ struct Options
 std::variant<Options, int> readCommandLine()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Runs puzzles from standard input, one a line, through the vakkenwerk "
-                       "window and prints the state each run leaves."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs puzzles from standard input, one a line, through the vakkenwerk window and "
+        "prints the state each run leaves.\n\n"
+        "Input: 81 characters a line, 1-9 a given and '.', '0' or '-' an empty cell.\n"
+        "Output: a line a puzzle: the 81 cell texts ('.' empty), a space, the 81 done flags "
+        "(0/1), a space, the 729 candidates (0/1, candidate row by candidate row).\n"
+        "Standard error: bad lines, error reports and a summary.\n"
+        "Exit status: 0 all well, 1 a bad line or inputs left disabled, 2 a wrong command "
+        "line, 3 input or output failed. See vakkenwerk-batch(6)."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption pasteOption(

@@ -12,9 +12,11 @@ QString describe(const Thoofdblad &window)
 
 bool filledCompletely(const Thoofdblad &window)
 {
-    for (int n = 1; n <= 81; ++n)
-        if (board::cell(window, n)->text().isEmpty())
+    for (int n = 1; n <= 81; ++n) {
+        const QString text = board::cell(window, n)->text();
+        if (text.size() != 1 || text[0] < u'1' || text[0] > u'9')
             return false;
+    }
     return true;
 }
 

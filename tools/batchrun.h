@@ -20,7 +20,7 @@ using board::parsePuzzle;
 // candidate row 1 to 27, each from candidate column 1 to 27.
 QString describe(const Thoofdblad &window);
 
-// Whether all 81 cells hold a text.
+// Whether all 81 cells hold a digit 1..9.
 bool filledCompletely(const Thoofdblad &window);
 
 } // namespace batch

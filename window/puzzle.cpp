@@ -85,7 +85,7 @@ void Thoofdblad::createCandidates()
             auto *candidate = createControl<QCheckBox>(
                 QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)),
                 layout::candidate(P, Q), blocks[R][C]);
-            const int digit = 3 * (P - 3 * R + 2) + Q - 3 * C + 3;
+            const int digit = 3 * ((P - 1) % 3) + (Q - 1) % 3 + 1; // place in the block
             candidate->setAccessibleName(
                 QStringLiteral("cijfer %1, %2").arg(digit).arg(placeOf(R, C)));
             candidate->setEnabled(false);
