@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 TForm::TForm(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
