@@ -1,6 +1,7 @@
 // The batch companion: reading puzzle lines and the whole program on a few
 // lines of input.
 
+#include "board/boardio.h"
 #include "testdata.h"
 #include "tools/batchrun.h"
 #include "tools/linereader.h"
@@ -88,7 +89,7 @@ void TestBatch::parsesPuzzleLines()
     QFETCH(bool, paste);
     QFETCH(QString, cells);
     QString error;
-    const auto parsed = batch::parsePuzzle(line, paste, &error);
+    const auto parsed = board::parsePuzzle(line, paste, &error);
     QCOMPARE(parsed ? parsed->join(u'|') : QStringLiteral("error: ") + error, cells);
 }
 

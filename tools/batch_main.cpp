@@ -3,11 +3,12 @@
 //
 //   vakkenwerk-batch [--paste] < puzzles.txt
 //
-// One puzzle a line (see batch::parsePuzzle); blank lines are skipped. For each
+// One puzzle a line (see board::parsePuzzle); blank lines are skipped. For each
 // puzzle one line goes to standard output (see batch::describe). Bad lines, the
 // error reports of solve runs and a summary go to standard error. The exit
 // status is listed in the manual page (app/vakkenwerk-batch.6.in) and below.
 
+#include "board/boardio.h"
 #include "platform/application.h"
 #include "platform/characters.h"
 #include "tools/batchrun.h"
@@ -41,6 +42,13 @@ constexpr int ioFailed = 3;   // standard output not written, or standard input 
 // character as a person sees it may be several code points, such as an emoji
 // with a skin tone or a letter with accents), and a carriage return.
 constexpr qsizetype maxLineBytes = 81 * 32 + 1;
+
+// Why standard input or output failed: `what`, and the system's reason.
+QString failure(const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+}
 
 // The name this program was started under, for its messages.
 QString programName()
@@ -127,8 +135,7 @@ Tally runPuzzles(const Options &options)
         if (result == LineReader::Result::End)
             break;
         if (result == LineReader::Result::Failed) {
-            tally.ioError = QStringLiteral("cannot read standard input: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            tally.ioError = failure("cannot read standard input");
             break;
         }
         if (result == LineReader::Result::TooLong) {
@@ -148,14 +155,14 @@ Tally runPuzzles(const Options &options)
             continue;
 
         QString reason;
-        const auto cells = batch::parsePuzzle(line, options.paste, &reason);
+        const auto cells = board::parsePuzzle(line, options.paste, &reason);
         if (!cells) {
             err << "line " << lineNumber << ": not a puzzle: " << reason << Qt::endl;
             ++tally.badLines;
             continue;
         }
 
-        batch::enterPuzzle(window, *cells);
+        board::enterPuzzle(window, *cells);
         report.clear();
         QElapsedTimer timer;
         timer.start();
@@ -164,13 +171,12 @@ Tally runPuzzles(const Options &options)
 
         const QByteArray state = batch::describe(window).toUtf8() + '\n';
         if (std::fwrite(state.constData(), 1, state.size(), stdout) != size_t(state.size())) {
-            tally.ioError = QStringLiteral("cannot write standard output: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            tally.ioError = failure("cannot write standard output");
             break;
         }
         if (!report.isEmpty())
             err << "line " << lineNumber << ": report: " << report << Qt::endl;
-        if (!batch::inputsEnabled(window)) {
+        if (!board::inputsEnabled(window)) {
             err << "line " << lineNumber << ": inputs left disabled after the run" << Qt::endl;
             ++tally.lockedRuns;
         }
@@ -178,8 +184,7 @@ Tally runPuzzles(const Options &options)
             ++tally.filledCompletely;
     }
     if (tally.ioError.isEmpty() && std::fflush(stdout) != 0)
-        tally.ioError = QStringLiteral("cannot write standard output: %1")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        tally.ioError = failure("cannot write standard output");
     return tally;
 }
 

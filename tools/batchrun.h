@@ -6,14 +6,9 @@
 
 class Thoofdblad;
 
-// Puzzles in and out of the real window, one line each.
+// The batch companion's view of the window, beside the board's own reading
+// and writing (board/boardio.h).
 namespace batch {
-
-// Reading a puzzle line, putting it into the window and asking whether the
-// inputs came back are the board's own (board/boardio.h).
-using board::enterPuzzle;
-using board::inputsEnabled;
-using board::parsePuzzle;
 
 // The window's state in one line: the 81 cell texts ("." for an empty cell),
 // a space, the 81 done flags as 0/1, a space, the 729 candidates as 0/1,
