@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds vakkenwerk and its tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the tests headless.
+# UndefinedBehaviorSanitizer, and runs every tier of tests (the Qt Test
+# programs headless, the soak slice, the on-screen scenarios, the package).
+# Arguments go to ctest (for example -L unit).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
 install_missing_packages
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAKKENWERK_SANITIZE=ON
-cmake --build build/sanitize
+cmake --preset sanitize
+cmake --build --preset sanitize
 
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build/sanitize
-ctest --output-on-failure "$@"
+# Everything the tests need was installed above: a missing tool is a failure.
+export VAKKENWERK_NO_SKIP=1
+ctest --preset sanitize "$@"

@@ -9,5 +9,5 @@ void startApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vakkenwerk"));
     Application().Initialize();
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    Application().SetTitle(QStringLiteral("vakkenwerk"));
 }

@@ -31,7 +31,7 @@ void TApplication::Initialize()
     QApplication::setStyle(new ClassicStyle);
 }
 
-void TApplication::setTitle(const QString &title)
+void TApplication::SetTitle(const QString &title)
 {
     m_title = title;
     QCoreApplication::setApplicationName(title);

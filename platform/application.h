@@ -21,7 +21,7 @@ public:
 
     // Sets the title: the caption of error reports and the name the desktop
     // groups the program's windows under.
-    void setTitle(const QString &title);
+    void SetTitle(const QString &title);
     const QString &Title() const { return m_title; }
 
     // Handles the window messages queued so far (repainting included), then

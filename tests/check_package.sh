@@ -14,6 +14,19 @@ source_dir=$1
 work=$2
 version=$3
 
+missing=()
+for tool in dpkg-deb file lintian desktop-file-validate appstreamcli man; do
+    command -v "$tool" > /dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
+        echo "FAILED: the package check needs ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "SKIP: the package check needs ${missing[*]} (./test.sh installs them)"
+    exit 0
+fi
+
 failures=0
 fail() {
     echo "FAIL: $*" >&2

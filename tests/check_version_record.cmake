@@ -6,6 +6,16 @@
 #   cmake -DWINDRES=... -DRC=vakkenwerk.rc -DWORK_DIR=... -DFILE_VERSION=1.2.3.4
 #         -DPRODUCT_VERSION=... -P check_version_record.cmake
 
+find_program(windres_path ${WINDRES})
+if(NOT windres_path)
+    if(DEFINED ENV{VAKKENWERK_NO_SKIP})
+        message(FATAL_ERROR "${WINDRES} is not installed")
+    endif()
+    message("SKIP: ${WINDRES} is not installed (binutils-mingw-w64-x86-64; ./test.sh installs it)")
+    return()
+endif()
+set(WINDRES ${windres_path})
+
 file(MAKE_DIRECTORY ${WORK_DIR})
 # The record needs no Windows headers, so the build machine's C preprocessor
 # serves.

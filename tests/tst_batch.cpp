@@ -1,7 +1,8 @@
 // The batch companion: reading puzzle lines and the whole program on a few
 // lines of input.
 
-#include "board/boardio.h"
+#include "testmain.h"
+#include "tools/boardio.h"
 #include "testdata.h"
 #include "tools/batchrun.h"
 #include "tools/linereader.h"
@@ -271,5 +272,5 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
         qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
 }
 
-QTEST_MAIN(TestBatch)
+VAKKENWERK_TEST_MAIN(TestBatch)
 #include "tst_batch.moc"

@@ -1,6 +1,7 @@
 // The board store: names of the cells, done flags and candidates, lookups by
 // name, and the reset.
 
+#include "testmain.h"
 #include "testboard.h"
 #include "testdata.h"
 
@@ -142,5 +143,5 @@ void TestBoard::clearedDoneCellStaysDoneUntilReset()
     QVERIFY(!doneFlag(window, 1)->isChecked());
 }
 
-QTEST_MAIN(TestBoard)
+VAKKENWERK_TEST_MAIN(TestBoard)
 #include "tst_board.moc"

@@ -1,6 +1,7 @@
 // Unique-candidate checks: naked singles written and propagated at once,
 // hidden singles narrowed to their digit.
 
+#include "testmain.h"
 #include "testboard.h"
 
 #include <QtTest>
@@ -142,5 +143,5 @@ void TestChecks::doneCellsAreNotCounted()
     QCOMPARE(cell(window, 9)->text(), QString()); // narrowed, not written
 }
 
-QTEST_MAIN(TestChecks)
+VAKKENWERK_TEST_MAIN(TestChecks)
 #include "tst_checks.moc"

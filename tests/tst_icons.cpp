@@ -2,6 +2,7 @@
 // 32 x 32 icon, or the same grid drawn for 16 pixels, scaled by a whole
 // multiple without smoothing, so that the one-pixel lines stay crisp.
 
+#include "testmain.h"
 #include "window/icon.h"
 
 #include <QProcess>
@@ -91,5 +92,5 @@ void TestIcons::refusesOtherSizes()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_MAIN(TestIcons)
+VAKKENWERK_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

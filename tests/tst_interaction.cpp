@@ -3,6 +3,7 @@
 // that arrive while a run holds the window, accessible names, and where the
 // window goes on a small screen.
 
+#include "testmain.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "reportcatcher.h"
@@ -46,7 +47,6 @@ class TestInteraction : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Application().setTitle(QStringLiteral("vakkenwerk")); }
     void inputMethodTextPassesTheKeyFilter_data();
     void inputMethodTextPassesTheKeyFilter();
     void insertedTextStaysWholeAndOnOneLine_data();
@@ -363,5 +363,5 @@ void TestInteraction::windowMovesJustEnoughToFitTheScreen()
     QCOMPARE(TForm::fitOnScreen(frame, available), place);
 }
 
-QTEST_MAIN(TestInteraction)
+VAKKENWERK_TEST_MAIN(TestInteraction)
 #include "tst_interaction.moc"

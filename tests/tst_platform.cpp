@@ -1,6 +1,7 @@
 // The stand-in for the class library: conversions, lookup by name and the
 // application's error report.
 
+#include "testmain.h"
 #include "platform/application.h"
 #include "platform/classicstyle.h"
 #include "platform/componentindex.h"
@@ -375,7 +376,7 @@ void TestPlatform::indexFindsNamesOutsideAsciiAsAWalkDoes()
 void TestPlatform::reportAddsFullStopAndUsesTitle()
 {
     ReportCatcher catcher;
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    Application().SetTitle(QStringLiteral("vakkenwerk"));
 
     Application().HandleException(
         EConvertError(QStringLiteral("'a' is not a valid integer value")));
@@ -403,7 +404,7 @@ void TestPlatform::guardHandsEveryErrorToTheReport()
 
 void TestPlatform::defaultReportIsAnErrorMessageBox()
 {
-    Application().setTitle(QStringLiteral("vakkenwerk"));
+    Application().SetTitle(QStringLiteral("vakkenwerk"));
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -468,5 +469,5 @@ void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes()
     QCOMPARE(render(&classic), render(windows.get()));
 }
 
-QTEST_MAIN(TestPlatform)
+VAKKENWERK_TEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

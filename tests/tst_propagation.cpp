@@ -1,6 +1,7 @@
 // Fill-in propagation: one pass that carries placed digits into the
 // candidate grid.
 
+#include "testmain.h"
 #include "platform/exception.h"
 #include "testboard.h"
 
@@ -185,5 +186,5 @@ void TestPropagation::textThatIsNoIntegerRaisesAndLeavesCellNotDone()
     QVERIFY(!candidate(window, 1, 9, 7)->isChecked()); // 7 ruled out in its row
 }
 
-QTEST_MAIN(TestPropagation)
+VAKKENWERK_TEST_MAIN(TestPropagation)
 #include "tst_propagation.moc"

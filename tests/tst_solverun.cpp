@@ -1,6 +1,7 @@
 // The solve run behind "starten": locking, 81 passes, unlocking, and the
 // conversion error path.
 
+#include "testmain.h"
 #include "platform/application.h"
 #include "reportcatcher.h"
 #include "testboard.h"
@@ -55,7 +56,6 @@ class TestSolveRun : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Application().setTitle(QStringLiteral("vakkenwerk")); }
     void workedExamplePassByPass();
     void workedExampleInOneRun();
     void inputsAreLockedWhileTheRunWorks();
@@ -237,5 +237,5 @@ void TestSolveRun::qqwingPuzzles()
     QCOMPARE(snapshot(window), after);
 }
 
-QTEST_MAIN(TestSolveRun)
+VAKKENWERK_TEST_MAIN(TestSolveRun)
 #include "tst_solverun.moc"

@@ -1,5 +1,6 @@
 // The main window: layout, look, key filter, keyboard order and buttons.
 
+#include "testmain.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "testboard.h"
@@ -30,7 +31,6 @@ class TestWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Application().setTitle(QStringLiteral("vakkenwerk")); }
     void controlsStandWhereTheLayoutSays_data();
     void controlsStandWhereTheLayoutSays();
     void captionsAndSettings();
@@ -292,5 +292,5 @@ void TestWindow::stoppenCloses()
     QVERIFY(!window.isVisible());
 }
 
-QTEST_MAIN(TestWindow)
+VAKKENWERK_TEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "board/boardio.h"
+#include "tools/boardio.h"
 
 #include <QString>
 
 class Thoofdblad;
 
 // The batch companion's view of the window, beside the board's own reading
-// and writing (board/boardio.h).
+// and writing (tools/boardio.h).
 namespace batch {
 
 // The window's state in one line: the 81 cell texts ("." for an empty cell),

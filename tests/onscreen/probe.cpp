@@ -10,7 +10,7 @@
 // the X server.
 
 #include "app/startup.h"
-#include "board/boardio.h"
+#include "tools/boardio.h"
 #include "platform/application.h"
 #include "window/puzzle.h"
 

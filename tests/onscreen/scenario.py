@@ -21,6 +21,7 @@ twice on the small screen that makes; screenshots go to --shots.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -250,6 +251,13 @@ def main():
     parser.add_argument("--batch", required=True)
     parser.add_argument("--shots", required=True)
     arguments = parser.parse_args()
+    missing = [tool for tool in ("Xvfb", "xdotool", "setxkbmap", "xwd", "pnmtopng")
+               if not shutil.which(tool)]
+    if missing:
+        required = bool(os.environ.get("VAKKENWERK_NO_SKIP"))
+        print("%s: the on-screen scenario needs %s (./test.sh installs them)"
+              % ("FAILED" if required else "SKIP", ", ".join(missing)))
+        return 1 if required else 0
     os.makedirs(arguments.shots, exist_ok=True)
     # A GUI process on X keeps a few bytes of libdbus until it exits.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")

@@ -1,4 +1,4 @@
-#include "board/boardio.h"
+#include "tools/boardio.h"
 
 #include "board/board.h"
 #include "platform/characters.h"

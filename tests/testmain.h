@@ -1,0 +1,20 @@
+#pragma once
+
+// The main() of every Qt Test program: the application started as the
+// program's own main() starts it (app/startup.h: the title, the version, the
+// classic style), so that the tests see the window users see.
+
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QTest>
+
+#define VAKKENWERK_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication application(argc, argv);                                                      \
+        startApplication();                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
