@@ -1,10 +1,10 @@
 // The batch companion: reading puzzle lines and the whole program on a few
 // lines of input.
 
-#include "testmain.h"
-#include "tools/boardio.h"
 #include "testdata.h"
+#include "testmain.h"
 #include "tools/batchrun.h"
+#include "tools/boardio.h"
 #include "tools/linereader.h"
 
 #include <QProcess>

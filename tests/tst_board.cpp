@@ -1,9 +1,9 @@
 // The board store: names of the cells, done flags and candidates, lookups by
 // name, and the reset.
 
-#include "testmain.h"
 #include "testboard.h"
 #include "testdata.h"
+#include "testmain.h"
 
 #include <QPushButton>
 #include <QtTest>

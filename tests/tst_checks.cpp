@@ -1,8 +1,8 @@
 // Unique-candidate checks: naked singles written and propagated at once,
 // hidden singles narrowed to their digit.
 
-#include "testmain.h"
 #include "testboard.h"
+#include "testmain.h"
 
 #include <QtTest>
 

@@ -3,12 +3,12 @@
 // that arrive while a run holds the window, accessible names, and where the
 // window goes on a small screen.
 
-#include "testmain.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"
+#include "testmain.h"
 
 #include <QAccessible>
 #include <QApplication>

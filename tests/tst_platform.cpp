@@ -1,7 +1,6 @@
 // The stand-in for the class library: conversions, lookup by name and the
 // application's error report.
 
-#include "testmain.h"
 #include "platform/application.h"
 #include "platform/classicstyle.h"
 #include "platform/componentindex.h"
@@ -9,6 +8,7 @@
 #include "platform/conversions.h"
 #include "platform/exception.h"
 #include "reportcatcher.h"
+#include "testmain.h"
 #include "window/puzzle.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Fill-in propagation: one pass that carries placed digits into the
 // candidate grid.
 
-#include "testmain.h"
 #include "platform/exception.h"
 #include "testboard.h"
+#include "testmain.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The solve run behind "starten": locking, 81 passes, unlocking, and the
 // conversion error path.
 
-#include "testmain.h"
 #include "platform/application.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The main window: layout, look, key filter, keyboard order and buttons.
 
-#include "testmain.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "testboard.h"
 #include "testdata.h"
+#include "testmain.h"
 #include "window/icon.h"
 #include "window/layout.h"
 

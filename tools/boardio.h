@@ -21,10 +21,10 @@ QLineEdit *cell(const Thoofdblad &window, int n);
 QCheckBox *doneFlag(const Thoofdblad &window, int n);
 QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 
-// A puzzle line: 81 characters (as a person sees them), "1".."9" a given and ".", "0" or "-" an empty
-// cell. With `paste`, any other printable character is taken as a cell text
-// put in by pasting, which the key filter would not have let through.
-// Returns the 81 cell texts, or nothing with the reason in *error.
+// A puzzle line: 81 characters (as a person sees them), "1".."9" a given and ".", "0" or "-" an
+// empty cell. With `paste`, any other printable character is taken as a cell text put in by
+// pasting, which the key filter would not have let through. Returns the 81 cell texts, or nothing
+// with the reason in *error.
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
 
 // Resets the window as "opnieuw" does and puts the 81 cell texts in.

@@ -10,8 +10,8 @@
 // the X server.
 
 #include "app/startup.h"
-#include "tools/boardio.h"
 #include "platform/application.h"
+#include "tools/boardio.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
