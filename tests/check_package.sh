@@ -97,8 +97,9 @@ done
 zcat "$root/usr/share/doc/vakkenwerk/changelog.gz" | head -1 | grep -qF "vakkenwerk ($version)" \
     || fail "the changelog does not begin with version $version"
 
-puzzle="..3...78......9......123...234.....1.........8.....567...678......9......12...6.."
-solution="123456789456789123789123456234567891567891234891234567345678912678912345912345678"
+example() { awk -v name="$1" '$1 == name { print $2 }' "$source_dir/tests/data/worked-example.txt"; }
+puzzle=$(example puzzle)
+solution=$(example solution)
 solved=$(echo "$puzzle" | QT_QPA_PLATFORM=offscreen "$root/usr/games/vakkenwerk-batch" 2> "$work/batch.err")
 [ "${solved:0:81}" = "$solution" ] || fail "the packaged vakkenwerk-batch gave '${solved:0:81}'
 $(cat "$work/batch.err")"

@@ -59,9 +59,7 @@ int main(int argc, char *argv[])
     // The worked example: the singles fill every cell within three passes.
     QString error;
     board::enterPuzzle(
-        window, *board::parsePuzzle(QStringLiteral("..3...78......9......123...234.....1.........8."
-                                                   "....567...678......9......12...6.."),
-                                    false, &error));
+        window, *board::parsePuzzle(QStringLiteral(VAKKENWERK_EXAMPLE_PUZZLE), false, &error));
     // running.png: the window at the run's first message point, inputs locked.
     QTimer::singleShot(0, &window, [&] {
         ok = window.grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") && ok;

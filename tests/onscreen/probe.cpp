@@ -5,6 +5,8 @@
 //   state           cells ("." empty), scroll x, scroll y, focused control (or
 //                   "-"), runs made so far, whether the inputs are enabled
 //   enter PUZZLE    resets the board and puts an 81-character puzzle in
+//   centre NAME     the centre of control NAME, in the window's coordinates
+//                   with the view scrolled to the top left
 //
 // Everything else reaches the window the way a person's input does: through
 // the X server.
@@ -56,6 +58,17 @@ int main(int argc, char *argv[])
             if (cells)
                 board::enterPuzzle(hoofdblad, *cells);
             out << (cells ? QStringLiteral("ok") : error) << Qt::endl;
+        } else if (request == QStringLiteral("centre")) {
+            const auto *control =
+                qobject_cast<QWidget *>(hoofdblad.FindComponent(words.value(1).trimmed()));
+            if (control) {
+                const QPoint centre =
+                    QRect(control->mapTo(hoofdblad.widget(), QPoint(0, 0)), control->size())
+                        .center();
+                out << centre.x() << ' ' << centre.y() << Qt::endl;
+            } else {
+                out << "no such control" << Qt::endl;
+            }
         } else {
             out << "unknown request" << Qt::endl;
         }

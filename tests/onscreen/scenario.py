@@ -26,21 +26,29 @@ import subprocess
 import sys
 import time
 
-EXAMPLE = ("..3...78......9......123...234.....1.........8....."
-           "567...678......9......12...6..")
-EXAMPLE_SOLVED = ("123456789456789123789123456234567891567891234891234567"
-                  "345678912678912345912345678")
+def read_boards(path):
+    """The named boards of a data file: one a line, name then 81 cells."""
+    boards = {}
+    with open(path) as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                name, cells = line.split()
+                boards[name] = cells
+    return boards
+
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+WORKED_EXAMPLE = read_boards(os.path.join(DATA, "worked-example.txt"))
+EXAMPLE = WORKED_EXAMPLE["puzzle"]
+EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 # Needs more than singles (from qqwing, "expert"): the longest runs.
 EXPERT = ("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
           "......5.....6.1..235.9...7")
 
-# Centres of controls, in the window's coordinates at scroll position 0, 0.
-EDIT1 = (20, 38)
-STARTEN = (53, 332)
-OPNIEUW = (245, 332)
-STOPPEN = (149, 332)
-
 failures = []
+# Centres of the buttons in the window at scroll position 0, 0, as the probe
+# reports them from the window's layout.
+CENTRES = {}
 
 
 def check(condition, what):
@@ -132,6 +140,11 @@ class Probe:
                 return now
         raise RuntimeError("the window did not settle")
 
+    def centre(self, name):
+        """Where the control `name` is, in the window at scroll position 0, 0."""
+        x, y = self.ask("centre " + name).split()
+        return int(x), int(y)
+
     def keys(self, *keys):
         self.display.xdotool("key", "--window", self.window, "--delay", "30", *keys)
 
@@ -147,6 +160,8 @@ def expected_after_one_run(batch, puzzle, env):
 
 def scenario(display, arguments):
     probe = Probe(display, arguments.probe)
+    for name in ("startknop", "stopknop", "opnieuwknop"):
+        CENTRES[name] = probe.centre(name)
     state = probe.settled()
     check(state["focus"] == "Edit1" and state["cells"] == "." * 81,
           "the window starts empty with the focus in Edit1")
@@ -197,9 +212,9 @@ def scenario(display, arguments):
     # the one on "opnieuw" comes 10 ms after the first, well inside its run.
     click = ["mousedown", "1", "mouseup", "1", "sleep", "0.01"]
     display.xdotool(
-        "mousemove", "--window", probe.window, *map(str, STARTEN), *click,
-        "mousemove", "--window", probe.window, *map(str, OPNIEUW), *click,
-        "mousemove", "--window", probe.window, *map(str, STARTEN), *click * 10)
+        "mousemove", "--window", probe.window, *map(str, CENTRES["startknop"]), *click,
+        "mousemove", "--window", probe.window, *map(str, CENTRES["opnieuwknop"]), *click,
+        "mousemove", "--window", probe.window, *map(str, CENTRES["startknop"]), *click * 10)
     state = probe.settled(2.0)
     expected = expected_after_one_run(arguments.batch, EXPERT, display.env)
     check(state["cells"] == expected and state["enabled"],
@@ -209,7 +224,7 @@ def scenario(display, arguments):
     check(probe.process.poll() is None, "the program is still running")
     display.screenshot(probe.window, os.path.join(arguments.shots, "after-burst.png"))
 
-    probe.move_to(STOPPEN)
+    probe.move_to(CENTRES["stopknop"])
     display.xdotool("click", "1")
     check(probe.process.wait(timeout=30) == 0, "Stoppen ends the program normally")
 
@@ -218,12 +233,12 @@ def program(display, arguments):
     """The program itself: a long burst on an empty board, then Stoppen."""
     process = subprocess.Popen([arguments.program], env=display.env)
     window = display.window()
-    display.xdotool("mousemove", "--window", window, *map(str, STARTEN),
+    display.xdotool("mousemove", "--window", window, *map(str, CENTRES["startknop"]),
                     "click", "--repeat", "300", "--delay", "1", "1")
     time.sleep(2)
     check(process.poll() is None, "the program survives 300 quick clicks on starten")
     display.screenshot(window, os.path.join(arguments.shots, "program.png"))
-    display.xdotool("mousemove", "--window", window, *map(str, STOPPEN), "click", "1")
+    display.xdotool("mousemove", "--window", window, *map(str, CENTRES["stopknop"]), "click", "1")
     check(process.wait(timeout=30) == 0, "the program ends on Stoppen with status 0")
 
 
