@@ -25,10 +25,11 @@ constexpr int badUsage = 2;  // unknown option, too many arguments, or PUZZLE is
 constexpr int ioFailed = 3;  // --help or --version could not be written
 
 // What the window opens with: the 81 cell texts of a puzzle given on the
-// command line, or nothing.
+// command line, or nothing; and where.
 struct Start
 {
     std::optional<QStringList> givens;
+    QString display; // the X display Qt is asked for with -display, or null
 };
 
 // Reads the command line. Returns what the window opens with, or the exit

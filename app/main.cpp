@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QApplication> qtApplication;
     {
-        const messages::OpeningDisplay opening(program);
+        const messages::OpeningDisplay opening(program,
+                                               std::get<commandline::Start>(start).display);
         qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     startApplication();

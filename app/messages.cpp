@@ -28,6 +28,7 @@ struct State
     QtMessageHandler qtHandler = nullptr; // the handler installed before ours
     bool opening = false;                 // a QApplication is being made
     QString program;
+    QString display;           // -display's value, or null
     std::vector<Message> held; // the messages meanwhile
 };
 
@@ -45,22 +46,23 @@ void passOn(QtMessageHandler handler, const Message &message)
 }
 
 // Qt's failure to start any platform: one sentence instead, and exit 1.
-[[noreturn]] void noDisplay(const QString &program, const std::vector<Message> &held)
+[[noreturn]] void noDisplay(const State &s)
 {
     // Qt names the plugin it tried in a message of its own before giving up.
     static const QRegularExpression tried(
         QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
     QString platform;
     bool pluginFound = true;
-    for (const Message &message : held) {
+    for (const Message &message : s.held) {
         const QRegularExpressionMatch match = tried.match(message.text);
         if (match.hasMatch()) {
             platform = match.captured(2);
             pluginFound = match.captured(1) == u"load";
         }
     }
-    const QString sentence = noDisplaySentence(program, platform, pluginFound, qgetenv("DISPLAY"),
-                                               qgetenv("WAYLAND_DISPLAY"));
+    const QByteArray display = s.display.isNull() ? qgetenv("DISPLAY") : s.display.toLocal8Bit();
+    const QString sentence =
+        noDisplaySentence(s.program, platform, pluginFound, display, qgetenv("WAYLAND_DISPLAY"));
     std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
@@ -73,14 +75,20 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
     State &s = state();
     std::unique_lock lock(s.mutex);
     if (s.opening && type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
-        noDisplay(s.program, s.held);
+        noDisplay(s);
     if (s.opening && type != QtFatalMsg) {
         s.held.push_back(
             Message{type, context.category, context.file, context.function, context.line, text});
         return;
     }
+    // Anything else fatal comes after what was held back before it.
+    std::vector<Message> held;
+    if (type == QtFatalMsg)
+        held.swap(s.held);
     const QtMessageHandler qtHandler = s.qtHandler;
     lock.unlock();
+    for (const Message &message : held)
+        passOn(qtHandler, message);
     qtHandler(type, context, text);
 }
 
@@ -95,13 +103,14 @@ void install()
     s.qtHandler = qInstallMessageHandler(handle);
 }
 
-OpeningDisplay::OpeningDisplay(const QString &program)
+OpeningDisplay::OpeningDisplay(const QString &program, const QString &display)
 {
     install();
     State &s = state();
     const std::lock_guard lock(s.mutex);
     s.opening = true;
     s.program = program;
+    s.display = display;
 }
 
 OpeningDisplay::~OpeningDisplay()

@@ -27,8 +27,9 @@ void install();
 class OpeningDisplay
 {
 public:
-    // `program`: the name the sentence begins with.
-    explicit OpeningDisplay(const QString &program);
+    // `program`: the name the sentence begins with; `display`: the X display
+    // named on the command line (-display), if one was, else null.
+    OpeningDisplay(const QString &program, const QString &display);
     ~OpeningDisplay();
     OpeningDisplay(const OpeningDisplay &) = delete;
     OpeningDisplay &operator=(const OpeningDisplay &) = delete;
@@ -36,7 +37,8 @@ public:
 
 // The one sentence for a display that could not be opened, given the Qt
 // platform that was tried (empty if not known), whether its plugin was found,
-// and the DISPLAY and WAYLAND_DISPLAY variables (null when unset).
+// and the X display (-display, else DISPLAY) and WAYLAND_DISPLAY (null when
+// not given).
 QString noDisplaySentence(const QString &program, const QString &platform, bool pluginFound,
                           const QByteArray &display, const QByteArray &waylandDisplay);
 

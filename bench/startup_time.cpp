@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
         return *status;
     std::unique_ptr<QApplication> qtApplication;
     {
-        const messages::OpeningDisplay opening(QStringLiteral("vakkenwerk-startup-time"));
+        const messages::OpeningDisplay opening(QStringLiteral("vakkenwerk-startup-time"),
+                                               std::get<commandline::Start>(start).display);
         qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     startApplication();

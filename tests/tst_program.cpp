@@ -157,14 +157,17 @@ void TestProgram::noDisplayIsOneSentence_data()
 {
     QTest::addColumn<QString>("display");  // DISPLAY, or null for unset
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or null for unset
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("sentence");
     const QString dead = deadDisplay();
     // clang-format off
-    QTest::newRow("no display") << QString() << QString()
+    QTest::newRow("no display") << QString() << QString() << QStringList()
         << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
-    QTest::newRow("a display that does not answer") << dead << QString()
+    QTest::newRow("a display that does not answer") << dead << QString() << QStringList()
         << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
-    QTest::newRow("a platform not installed") << dead << "nonesuch"
+    QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
         << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
     // clang-format on
 }
@@ -173,6 +176,7 @@ void TestProgram::noDisplayIsOneSentence()
 {
     QFETCH(QString, display);
     QFETCH(QString, platform);
+    QFETCH(QStringList, options);
     QFETCH(QString, sentence);
     QProcessEnvironment environment = consoleEnvironment();
     if (!display.isNull())
@@ -181,7 +185,7 @@ void TestProgram::noDisplayIsOneSentence()
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     // With a puzzle too: it is read before the display is opened.
     const Run result =
-        run(QStringLiteral(VAKKENWERK_PROGRAM), {workedexample::puzzle}, environment);
+        run(QStringLiteral(VAKKENWERK_PROGRAM), options << workedexample::puzzle, environment);
     QCOMPARE(result.err, sentence);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
