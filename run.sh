@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds vakkenwerk in Release and opens it on the user's display.
+# Builds vakkenwerk in Release and opens it on the user's display. Installs and
+# builds only what the program needs (the tests' packages come with test.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -9,16 +10,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 
-install_missing_packages
-
-# With a stale DISPLAY, Qt would abort with a long text about plugins; ask the
-# X server first (unless Wayland or another platform is asked for).
-if [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-xcb}" = xcb ] \
-    && ! xdpyinfo > /dev/null 2>&1; then
-    echo "vakkenwerk cannot open the display \"${DISPLAY:-}\": no X server answers there." >&2
-    exit 1
-fi
+install_missing_packages "${program_packages[@]}"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/release
+cmake --build build/release --target vakkenwerk
+# The program itself says so in one sentence when the display does not answer.
 exec build/release/app/vakkenwerk "$@"

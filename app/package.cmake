@@ -1,4 +1,5 @@
-# The Debian package, made in a Release build directory with
+# The Debian package, made in a Release build directory configured with
+# -DVAKKENWERK_DEB_HARDENING=ON (Debian's hardening flags) with
 #
 #   cpack -G DEB
 #
@@ -32,6 +33,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Depends line comes from the libraries the programs link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform, so that the window opens on a Wayland desktop as the
+# manual page says (Debian's Qt programs recommend it too).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

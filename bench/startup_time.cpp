@@ -3,6 +3,8 @@
 // took from the start of main(). Timing the whole process from outside (see
 // bench/startup.sh) adds loading and tear-down.
 
+#include "app/commandline.h"
+#include "app/messages.h"
 #include "app/startup.h"
 #include "window/puzzle.h"
 
@@ -11,17 +13,27 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
 
-    QApplication qtApplication(argc, argv);
+    messages::install();
+    const auto start = commandline::read(argc, argv);
+    if (const int *status = std::get_if<int>(&start))
+        return *status;
+    std::unique_ptr<QApplication> qtApplication;
+    {
+        const messages::OpeningDisplay opening(QStringLiteral("vakkenwerk-startup-time"),
+                                               std::get<commandline::Start>(start).display);
+        qtApplication = std::make_unique<QApplication>(argc, argv);
+    }
     startApplication();
 
     Thoofdblad hoofdblad;
-    hoofdblad.show();
+    commandline::open(hoofdblad, std::get<commandline::Start>(start));
     while (!hoofdblad.windowHandle() || !hoofdblad.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 

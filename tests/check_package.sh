@@ -2,8 +2,9 @@
 # Builds the Debian package the way the README says (a Release build, then
 # `cpack -G DEB`) and checks it: its fields and files, the packaged batch
 # companion solving a puzzle after `dpkg-deb -x`, the desktop entry and the
-# AppStream metadata, lintian, and that `cmake --install` installs the same
-# files.
+# AppStream metadata (and that a software centre's search finds the program),
+# lintian with Debian's hardening checks, and that `cmake --install` installs
+# the same files.
 #
 #   check_package.sh SOURCE_DIR WORK_DIR VERSION
 #
@@ -36,7 +37,7 @@ fail() {
 mkdir -p "$work"
 build=$work/build
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    > "$work/configure.log"
+    -DVAKKENWERK_DEB_HARDENING=ON > "$work/configure.log"
 cmake --build "$build" --parallel 2 > "$work/build.log" || { cat "$work/build.log"; exit 1; }
 
 architecture=$(dpkg --print-architecture)
@@ -58,6 +59,7 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     field Depends | grep -q "$library (>=" || fail "Depends lacks $library: $(field Depends)"
 done
 field Depends | grep -q asan && fail "Depends names the sanitizer: $(field Depends)"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no extended description: $(field Description)"
 
 # Files.
@@ -114,9 +116,40 @@ appstream_tree=$(appstreamcli validate-tree --no-net "$root" 2>&1 || true)
 echo "$appstream_tree"
 echo "$appstream_tree" | grep -q '^E:' && fail "appstreamcli validate-tree reports errors"
 
-lintian_report=$(lintian "$deb" 2>&1 || true)
+# Keywords a software centre searches, in English and Dutch.
+metainfo=$root/usr/share/metainfo/org.example.vakkenwerk.metainfo.xml
+for keyword in puzzle sudoku "number place" "nine by nine"; do
+    grep -q "<keyword>$keyword</keyword>" "$metainfo" || fail "no keyword '$keyword'"
+done
+for keyword in puzzel sudoku cijferpuzzel "negen bij negen"; do
+    grep -q "<keyword xml:lang=\"nl\">$keyword</keyword>" "$metainfo" \
+        || fail "no Dutch keyword '$keyword'"
+done
+grep -q '<url' "$metainfo" && fail "the metainfo names a URL, and the program has none"
+# The search of a software centre, over the unpacked package only: in a
+# mount namespace of its own, the package's metainfo and desktop entry stand
+# in the system's places, so that appstreamcli sees nothing else. ("nine"
+# is only in the keywords.)
+if unshare --mount --propagation private true 2> /dev/null; then
+    for term in sudoku nine; do
+        found=$(unshare --mount --propagation private sh -c '
+            mount --bind "$1/usr/share/metainfo" /usr/share/metainfo &&
+            mount --bind "$1/usr/share/applications" /usr/share/applications &&
+            appstreamcli search "$2" --cachepath "$3" --no-cache' sh "$root" "$term" \
+            "$work/appstream-cache" 2>&1 || true)
+        echo "$found" | grep -q '^Identifier: org.example.vakkenwerk ' \
+            || fail "appstreamcli search $term does not find the program: $found"
+    done
+elif [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
+    fail "appstreamcli search cannot be tried: no mount namespace may be made here"
+else
+    echo "not checked: appstreamcli search (no mount namespace may be made here)"
+fi
+
+lintian_report=$(lintian -I "$deb" 2>&1 || true)
 echo "$lintian_report"
 echo "$lintian_report" | grep -q '^E:' && fail "lintian reports errors"
+echo "$lintian_report" | grep -q 'hardening-no-' && fail "lintian finds a program not hardened"
 
 # `cmake --install` installs the same files.
 installed=$work/installed

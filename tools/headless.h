@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/messages.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ public:
 private:
     static int &offscreenByDefault(int &argc)
     {
+        messages::install();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return argc;

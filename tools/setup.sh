@@ -1,14 +1,20 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build needs
-# when any of them is missing. Needs root or sudo for the install itself.
+# Shared by run.sh, test.sh and tools/soak.sh: installs the Debian packages
+# they need when any of them is missing. Needs root or sudo for the install
+# itself.
 
-packages=(
+# The program: what run.sh needs to build vakkenwerk and open its window.
+program_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev           # Qt 6 Widgets, Gui, Core and Test
     fonts-dejavu-core      # a sans-serif font so that text renders on a bare machine
+)
+
+# Everything else, for test.sh and the soak: the tests, benchmarks, package
+# check, Windows version record and the on-screen scenario.
+test_packages=(
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak
     python3                # the soak's checker
-    x11-utils              # xdpyinfo: run.sh asks whether the display answers
     # The package test: building the Debian package and checking it
     dpkg-dev file lintian desktop-file-utils appstream man-db
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
@@ -17,9 +23,15 @@ packages=(
     xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
 )
 
+# install_missing_packages [PACKAGE...]: installs those of the packages that
+# are missing; with none named, the program's and the tests' packages.
 install_missing_packages() {
+    local wanted=("$@")
+    if [ ${#wanted[@]} -eq 0 ]; then
+        wanted=("${program_packages[@]}" "${test_packages[@]}")
+    fi
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" \
             || missing+=("$package")
     done

@@ -1,0 +1,241 @@
+#include "app/commandline.h"
+
+#include "tools/boardio.h"
+#include "window/puzzle.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace commandline {
+
+namespace {
+
+// More than any file that holds one puzzle line needs.
+constexpr qint64 maxPuzzleFileBytes = 64 * 1024;
+
+// Qt's own options, which the QApplication takes out of argv. Those a user
+// may want are shown by --help; the rest are accepted without a word.
+struct QtOption
+{
+    const char *name;
+    const char *valueName;   // nullptr: a switch
+    const char *description; // nullptr: not shown
+};
+constexpr QtOption qtOptions[] = {
+    {"platform", "name",
+     "Qt's platform to open the window with, such as xcb (X11) or wayland, as QT_QPA_PLATFORM."},
+    {"display", "display", "The X display to open the window on, as DISPLAY."},
+    {"platformpluginpath", "path", nullptr},
+    {"platformtheme", "theme", nullptr},
+    {"plugin", "plugin", nullptr},
+    {"qwindowgeometry", "geometry", nullptr},
+    {"geometry", "geometry", nullptr},
+    {"qwindowicon", "icon", nullptr},
+    {"icon", "icon", nullptr},
+    {"qwindowtitle", "title", nullptr},
+    {"title", "title", nullptr},
+    {"name", "name", nullptr},
+    {"visual", "visual", nullptr},
+    {"session", "session", nullptr},
+    {"style", "style", nullptr},
+    {"stylesheet", "file", nullptr},
+    {"qmljsdebugger", "port", nullptr},
+    {"reverse", nullptr, nullptr},
+    {"widgetcount", nullptr, nullptr},
+    {"nograb", nullptr, nullptr},
+    {"dograb", nullptr, nullptr},
+    {"sync", nullptr, nullptr},
+    {"testability", nullptr, nullptr},
+};
+
+void addQtOptions(QCommandLineParser &parser)
+{
+    for (const QtOption &qt : qtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.valueName)
+            option.setValueName(QString::fromLatin1(qt.valueName));
+        if (qt.description)
+            option.setDescription(QString::fromLatin1(qt.description));
+        else
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Writes `text` to standard output; the exit status that follows.
+int answer(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? closed : ioFailed;
+}
+
+int refuse(const QString &program, const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
+    return badUsage;
+}
+
+// The puzzle line of what a file or standard input held: its one line that is
+// not blank.
+std::optional<QStringList> puzzleOf(const QByteArray &bytes, const QString &source, QString *error)
+{
+    QStringList lines;
+    for (QString line : QString::fromUtf8(bytes).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    if (lines.size() != 1) {
+        *error = lines.isEmpty() ? QStringLiteral("%1 holds no puzzle").arg(source)
+                                 : QStringLiteral("%1 holds %2 lines, a puzzle is one line")
+                                       .arg(source)
+                                       .arg(lines.size());
+        return std::nullopt;
+    }
+    QString reason;
+    auto cells = board::parsePuzzle(lines.constFirst(), false, &reason);
+    if (!cells)
+        *error = QStringLiteral("%1 holds no puzzle: %2").arg(source, reason);
+    return cells;
+}
+
+} // namespace
+
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
+{
+    QFile file;
+    QString source;
+    if (argument == u"-") {
+        source = QStringLiteral("standard input");
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read standard input: %1").arg(file.errorString());
+            return std::nullopt;
+        }
+    } else if (QFileInfo::exists(argument)) {
+        source = QStringLiteral("'%1'").arg(argument);
+        file.setFileName(argument);
+        if (QFileInfo(argument).isDir() || !file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2")
+                         .arg(source, QFileInfo(argument).isDir() ? QStringLiteral("a folder")
+                                                                  : file.errorString());
+            return std::nullopt;
+        }
+    } else {
+        QString reason;
+        auto cells = board::parsePuzzle(argument, false, &reason);
+        if (!cells)
+            *error = QStringLiteral("the argument is not a puzzle (%1) nor a file").arg(reason);
+        return cells;
+    }
+
+    const QByteArray bytes = file.read(maxPuzzleFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > maxPuzzleFileBytes) {
+        *error = QStringLiteral("%1 is longer than a file with one puzzle can be").arg(source);
+        return std::nullopt;
+    }
+    return puzzleOf(bytes, source, error);
+}
+
+std::variant<Start, int> read(int argc, char *argv[])
+{
+    // QCommandLineParser words its help with the application's name; the
+    // QApplication comes later, once the command line asks for a window.
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    int count = argc;
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(count, arguments.data());
+
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const QString program =
+        words.isEmpty() ? QStringLiteral("vakkenwerk") : QFileInfo(words.constFirst()).fileName();
+
+    QCommandLineParser parser;
+    // Qt's options are words after one dash: -platform, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens the vakkenwerk window, which fills in the cells of a 9 x 9 number-placement "
+        "puzzle that the simplest deductions settle.\n\n"
+        "PUZZLE: 81 characters, 1-9 a given and '.', '0' or '-' an empty cell, typed into the "
+        "cells as the window opens; '-' reads it from standard input, a file name from that "
+        "file.\n"
+        "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
+        "line or PUZZLE is not a puzzle. See vakkenwerk(6)."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Shows this help."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Shows the program's name and version."));
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
+    parser.addPositionalArgument(QStringLiteral("PUZZLE"),
+                                 QStringLiteral("A puzzle line, - for standard input, or a file."),
+                                 QStringLiteral("[PUZZLE]"));
+    addQtOptions(parser);
+
+    if (!parser.parse(words))
+        return refuse(program, parser.errorText() + QStringLiteral(" (try --help)"));
+    if (parser.isSet(helpOption))
+        return answer(parser.helpText());
+    if (parser.isSet(versionOption)) {
+        return answer(QStringLiteral("%1 %2 (file version %3)\n")
+                          .arg(program, QStringLiteral(VAKKENWERK_PRODUCT_VERSION),
+                               QStringLiteral(VAKKENWERK_FILE_VERSION)));
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        return refuse(
+            program,
+            QStringLiteral("unexpected argument '%1' (one PUZZLE at most)").arg(positional.at(1)));
+    }
+    Start start;
+    if (parser.isSet(QStringLiteral("display")))
+        start.display = parser.value(QStringLiteral("display"));
+    if (!positional.isEmpty()) {
+        QString error;
+        start.givens = readPuzzle(positional.constFirst(), &error);
+        if (!start.givens)
+            return refuse(program, error + u'.');
+    }
+    return start;
+}
+
+void typeGivens(Thoofdblad &window, const QStringList &givens)
+{
+    for (int n = 1; n <= 81; ++n) {
+        const QString given = givens.value(n - 1);
+        if (given.isEmpty())
+            continue;
+        QLineEdit *cell = board::cell(window, n);
+        const auto key = given.size() == 1 ? Qt::Key(given[0].unicode()) : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, given);
+        QCoreApplication::sendEvent(cell, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, given);
+        QCoreApplication::sendEvent(cell, &release);
+    }
+}
+
+void open(Thoofdblad &window, const Start &start)
+{
+    if (start.givens)
+        typeGivens(window, *start.givens);
+    window.show();
+}
+
+} // namespace commandline

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+class Thoofdblad;
+
+// The program's command line:
+//
+//   vakkenwerk [OPTION...] [PUZZLE]
+//
+// read before the window system is opened, so that --help, --version, a wrong
+// command line and a puzzle that is none are answered without a display.
+// Qt's own options (-platform, -display, ...) are accepted and left in argv
+// for the QApplication to take.
+namespace commandline {
+
+// Exit statuses of the program.
+constexpr int closed = 0;    // the window was closed (or --help, --version answered)
+constexpr int noDisplay = 1; // no display could be opened (see app/messages.h)
+constexpr int badUsage = 2;  // unknown option, too many arguments, or PUZZLE is not a puzzle
+constexpr int ioFailed = 3;  // --help or --version could not be written
+
+// What the window opens with: the 81 cell texts of a puzzle given on the
+// command line, or nothing; and where.
+struct Start
+{
+    std::optional<QStringList> givens;
+    QString display; // the X display Qt is asked for with -display, or null
+};
+
+// Reads the command line. Returns what the window opens with, or the exit
+// status when the program ends here; what it had to say is then written to
+// standard output (--help, --version) or as one line to standard error.
+// Makes a QCoreApplication for the time it needs one if none exists.
+std::variant<Start, int> read(int argc, char *argv[]);
+
+// The PUZZLE argument: an 81-character puzzle line, "-" for a line on
+// standard input, or the name of a file that holds one. Returns the 81 cell
+// texts, or nothing with one sentence's worth of reason in *error.
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error);
+
+// Types the givens into the window's cells as the user would: each goes
+// through the cell's key filter. The window is otherwise left as it was made.
+void typeGivens(Thoofdblad &window, const QStringList &givens);
+
+// Opens the window as the command line asked: types the givens, if any, and
+// shows it.
+void open(Thoofdblad &window, const Start &start);
+
+} // namespace commandline

@@ -1,0 +1,305 @@
+// The program's command line: --help and --version without a display, a
+// puzzle to open the window with, a wrong command line, and no display at all.
+
+#include "app/commandline.h"
+#include "app/messages.h"
+#include "testboard.h"
+#include "testdata.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testboard;
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void noDisplayIsOneSentence_data();
+    void noDisplayIsOneSentence();
+    void readsPuzzleArgument_data();
+    void readsPuzzleArgument();
+    void opensWindowWithPuzzle_data();
+    void opensWindowWithPuzzle();
+    void givensPassTheKeyFilter();
+};
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1; // -1: did not start, crashed or did not end
+    QString out;
+    QString err;
+};
+
+// The environment of a console without a graphical session: no display, no
+// platform chosen, no XDG_RUNTIME_DIR (as for root).
+QProcessEnvironment consoleEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Run run(const QString &program, const QStringList &arguments,
+        const QProcessEnvironment &environment, const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForStarted())
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+// An X display number that no server on this machine holds.
+QString deadDisplay()
+{
+    for (int n = 4700;; ++n) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    }
+}
+
+// The worked example with one cell changed to `c`.
+QString withCell(int n, QChar c)
+{
+    QString line = workedexample::puzzle;
+    line[n - 1] = c;
+    return line;
+}
+
+} // namespace
+
+void TestProgram::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("out"); // parts of standard output, in this order
+    QTest::addColumn<QString>("err");     // the whole of standard error
+    const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
+    const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    const QString version = QStringLiteral(" " VAKKENWERK_PRODUCT_VERSION
+                                           " (file version " VAKKENWERK_FILE_VERSION ")\n");
+    const QString notDigit = QStringLiteral("character 3 is 'x', not a digit 1-9 or one of . 0 -");
+    // clang-format off
+    QTest::newRow("help") << program << QStringList{"--help"} << QByteArray() << 0
+        << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "";
+    QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
+    QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
+    QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
+    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
+    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: Unknown option 'paste'. (try --help)\n";
+    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: Missing value after '-platform'. (try --help)\n";
+    QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most)\n";
+    QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: the argument is not a puzzle (" + notDigit + ") nor a file.\n";
+    QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: the argument is not a puzzle (has 80 characters, a puzzle has 81) nor a file.\n";
+    QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
+        << "vakkenwerk: standard input holds no puzzle: " + notDigit + ".\n";
+    QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: standard input holds no puzzle.\n";
+    QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
+    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "";
+    // clang-format on
+}
+
+// Answered from the command line alone: without a display, opening no window,
+// and nothing on standard error that the user cannot act on.
+void TestProgram::answersWithoutDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, out);
+    QFETCH(QString, err);
+    const Run result = run(program, arguments, consoleEnvironment(), input);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.exitCode, exitCode);
+    qsizetype from = 0;
+    for (const QString &part : out) {
+        from = result.out.indexOf(part, from);
+        QVERIFY2(from >= 0, qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(part, result.out)));
+    }
+    if (out.isEmpty())
+        QCOMPARE(result.out, QString());
+}
+
+void TestProgram::noDisplayIsOneSentence_data()
+{
+    QTest::addColumn<QString>("display");  // DISPLAY, or null for unset
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or null for unset
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("sentence");
+    const QString dead = deadDisplay();
+    // clang-format off
+    QTest::newRow("no display") << QString() << QString() << QStringList()
+        << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+    QTest::newRow("a display that does not answer") << dead << QString() << QStringList()
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
+        << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+    // clang-format on
+}
+
+void TestProgram::noDisplayIsOneSentence()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QStringList, options);
+    QFETCH(QString, sentence);
+    QProcessEnvironment environment = consoleEnvironment();
+    if (!display.isNull())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isNull())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // With a puzzle too: it is read before the display is opened.
+    const Run result =
+        run(QStringLiteral(VAKKENWERK_PROGRAM), options << workedexample::puzzle, environment);
+    QCOMPARE(result.err, sentence);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+}
+
+void TestProgram::readsPuzzleArgument_data()
+{
+    QTest::addColumn<QByteArray>("file"); // the file's bytes; null: no file, the line itself
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("result"); // the cells as a line, or "error: ..."
+    const QByteArray puzzle = workedexample::puzzle.toLatin1();
+    QByteArray large(70 * 1024, '.');
+    // clang-format off
+    QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle;
+    QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle;
+    QTest::newRow("line with a pasted letter") << QByteArray() << withCell(1, u'a')
+        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file";
+    QTest::newRow("file") << puzzle + "\n" << QString() << workedexample::puzzle;
+    QTest::newRow("file, CR LF, blank lines, no last line break") << "\r\n  \r\n" + puzzle << QString() << workedexample::puzzle;
+    QTest::newRow("file of two puzzles") << puzzle + "\n" + puzzle + "\n" << QString() << "error: 'FILE' holds 2 lines, a puzzle is one line";
+    QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle";
+    QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
+        << "error: 'FILE' holds no puzzle: character 81 is '?', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("file too large") << large << QString() << "error: 'FILE' is longer than a file with one puzzle can be";
+    // clang-format on
+}
+
+void TestProgram::readsPuzzleArgument()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, line);
+    QFETCH(QString, result);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString argument = line;
+    if (!file.isNull()) {
+        argument = dir.filePath(QStringLiteral("puzzle.txt"));
+        QFile out(argument);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        result.replace(QStringLiteral("FILE"), argument);
+    }
+    QString error;
+    const auto cells = commandline::readPuzzle(argument, &error);
+    if (result.startsWith(QStringLiteral("error: "))) {
+        QVERIFY(!cells);
+        QCOMPARE(error, result.mid(7));
+    } else {
+        QVERIFY2(cells, qPrintable(error));
+        QCOMPARE(cells->join(u'|'), fixtureCells(result)->join(u'|'));
+    }
+}
+
+void TestProgram::opensWindowWithPuzzle_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cells");
+    const QString dots(81, u'.');
+    // clang-format off
+    QTest::newRow("no puzzle") << QStringList() << dots;
+    QTest::newRow("puzzle") << QStringList{workedexample::puzzle} << workedexample::puzzle;
+    QTest::newRow("puzzle after Qt's options") << QStringList{"-platform", "offscreen", "-reverse", workedexample::puzzle} << workedexample::puzzle;
+    QTest::newRow("empty puzzle") << QStringList{QString(81, u'0')} << dots;
+    // clang-format on
+}
+
+// What main() does after the QApplication exists, with the command line given:
+// the cells hold the givens, and the window is otherwise the one a plain start
+// opens.
+void TestProgram::opensWindowWithPuzzle()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cells);
+    const QString dots(81, u'.');
+    QList<QByteArray> words{QByteArrayLiteral("vakkenwerk")};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto start = commandline::read(int(words.size()), argv.data());
+    QVERIFY(std::holds_alternative<commandline::Start>(start));
+
+    Thoofdblad window;
+    commandline::open(window, std::get<commandline::Start>(start));
+    QVERIFY(window.isVisible());
+    QCOMPARE(cellsText(window), cells);
+
+    Thoofdblad plain;
+    plain.show();
+    QCOMPARE(doneFlagsText(window), doneFlagsText(plain));
+    QCOMPARE(candidatesText(window), candidatesText(plain));
+    QVERIFY(inputsEnabled(window));
+    QCOMPARE(plain.focusWidget(), cell(plain, 1));
+    QCOMPARE(window.focusWidget(), cell(window, 1));
+
+    // And it solves as if the puzzle had been typed.
+    window.startknop->click();
+    QCOMPARE(cellsText(window), cells == dots ? dots : workedexample::solution);
+}
+
+// The givens are typed: each passes the cells' key filter, so a character the
+// filter refuses never reaches a cell.
+void TestProgram::givensPassTheKeyFilter()
+{
+    Thoofdblad window;
+    QStringList givens(81);
+    givens[0] = QStringLiteral("7");
+    givens[1] = QStringLiteral("x");
+    givens[2] = QStringLiteral("0");
+    commandline::typeGivens(window, givens);
+    QCOMPARE(cellsText(window), QStringLiteral("7") + QString(80, u'.'));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
