@@ -5,6 +5,7 @@
 
 int main(int argc, char *argv[])
 {
+    choosePlatform(argc, argv);
     QApplication qtApplication(argc, argv);
     startApplication();
 

@@ -1,8 +1,11 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
+
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,16 +56,67 @@ void TForm::showEvent(QShowEvent *event)
     if (m_shownBefore || !isWindow())
         return;
     m_shownBefore = true;
+    // Every way a window's state changes ends in its window handle: a button
+    // of a title bar the toolkit draws itself (on Wayland) changes it there
+    // directly, without a state change event on this widget.
+    if (QWindow *handle = windowHandle())
+        connect(handle, &QWindow::windowStateChanged, this,
+                [this] { Application().guard([this] { keepNormalState(); }); });
     if (const QScreen *place = screen())
-        move(fitOnScreen(frameGeometry(), place->availableGeometry()));
+        placeOnScreen(place->availableGeometry());
 }
 
-QPoint TForm::fitOnScreen(const QRect &frame, const QRect &available)
+bool TForm::event(QEvent *event)
 {
-    QPoint corner = frame.topLeft();
-    corner.setX(
-        std::max(std::min(corner.x(), available.right() + 1 - frame.width()), available.left()));
-    corner.setY(
-        std::max(std::min(corner.y(), available.bottom() + 1 - frame.height()), available.top()));
-    return corner;
+    const bool handled = QScrollArea::event(event);
+    // The window manager adds its frame after the first showing, and then moves
+    // or resizes the window: from then on the frame is counted.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_shownBefore &&
+        !m_placedWithFrame && isWindow() && frameGeometry() != geometry()) {
+        m_placedWithFrame = true;
+        if (const QScreen *place = screen())
+            placeOnScreen(place->availableGeometry());
+    }
+    return handled;
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isWindow())
+        keepNormalState();
+}
+
+void TForm::keepNormalState()
+{
+    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & refused)
+        setWindowState(windowState() & ~refused);
+    if (QWindow *handle = windowHandle(); handle && (handle->windowStates() & refused))
+        handle->setWindowStates(handle->windowStates() & ~refused);
+}
+
+void TForm::placeOnScreen(const QRect &available)
+{
+    const QRect inside = geometry();
+    const QRect frame = frameGeometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                           frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    const QRect fitted = fitOnScreen(inside, margins, available);
+    if (fitted.size() != inside.size())
+        setFixedSize(fitted.size());
+    // A window's place is that of its frame.
+    if (fitted.topLeft() != inside.topLeft())
+        move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+QRect TForm::fitOnScreen(const QRect &geometry, const QMargins &margins, const QRect &available)
+{
+    QRect frame = geometry.marginsAdded(margins);
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveLeft(
+        std::max(std::min(frame.left(), available.right() + 1 - frame.width()), available.left()));
+    frame.moveTop(
+        std::max(std::min(frame.top(), available.bottom() + 1 - frame.height()), available.top()));
+    return frame.marginsRemoved(margins);
 }
