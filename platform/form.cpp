@@ -2,12 +2,21 @@
 
 #include "platform/application.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The states the window never keeps.
+constexpr Qt::WindowStates refusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
 
 TForm::TForm(QWidget *parent) : QScrollArea(parent)
 {
@@ -83,17 +92,44 @@ bool TForm::event(QEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isWindow())
-        keepNormalState();
+    if (event->type() != QEvent::WindowStateChange || !isWindow())
+        return;
+    // The desktop reports the window normal again: it has its own size back.
+    if (m_sizeFreed && event->spontaneous() && !(windowState() & refusedStates)) {
+        m_sizeFreed = false;
+        if (QWindow *handle = windowHandle()) {
+            handle->setMinimumSize(minimumSize());
+            handle->setMaximumSize(maximumSize());
+        }
+    }
+    keepNormalState();
 }
 
 void TForm::keepNormalState()
 {
-    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (windowState() & refused)
-        setWindowState(windowState() & ~refused);
-    if (QWindow *handle = windowHandle(); handle && (handle->windowStates() & refused))
-        handle->setWindowStates(handle->windowStates() & ~refused);
+    if (windowState() & refusedStates)
+        setWindowState(windowState() & ~refusedStates);
+    QWindow *handle = windowHandle();
+    if (!handle || !(handle->windowStates() & refusedStates))
+        return;
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        handle->setWindowStates(handle->windowStates() & ~refusedStates);
+        return;
+    }
+    // On Wayland a title bar that the toolkit draws has already asked the
+    // compositor, which answers with the size of the whole screen: the window
+    // must take and show that size before it may ask to be normal again, or
+    // the compositor ends the program (or, asked too early, ignores it). Its
+    // size is fixed again once the compositor has made it normal.
+    m_sizeFreed = true;
+    handle->setMinimumSize(QSize(0, 0));
+    handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QTimer::singleShot(0, this, [this] {
+        Application().guard([this] {
+            if (QWindow *handle = windowHandle())
+                handle->setWindowStates(handle->windowStates() & ~refusedStates);
+        });
+    });
 }
 
 void TForm::placeOnScreen(const QRect &available)

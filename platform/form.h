@@ -88,4 +88,5 @@ private:
     ComponentIndex m_components;
     bool m_shownBefore = false;
     bool m_placedWithFrame = false; // placed again once the frame was known
+    bool m_sizeFreed = false;       // the window handle's size is not fixed meanwhile
 };
