@@ -68,9 +68,11 @@ void TForm::showEvent(QShowEvent *event)
     // Every way a window's state changes ends in its window handle: a button
     // of a title bar the toolkit draws itself (on Wayland) changes it there
     // directly, without a state change event on this widget.
-    if (QWindow *handle = windowHandle())
+    if (QWindow *handle = windowHandle()) {
         connect(handle, &QWindow::windowStateChanged, this,
                 [this] { Application().guard([this] { keepNormalState(); }); });
+        handle->installEventFilter(this);
+    }
     if (const QScreen *place = screen())
         placeOnScreen(place->availableGeometry());
 }
@@ -78,15 +80,35 @@ void TForm::showEvent(QShowEvent *event)
 bool TForm::event(QEvent *event)
 {
     const bool handled = QScrollArea::event(event);
-    // The window manager adds its frame after the first showing, and then moves
-    // or resizes the window: from then on the frame is counted.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_shownBefore &&
-        !m_placedWithFrame && isWindow() && frameGeometry() != geometry()) {
-        m_placedWithFrame = true;
-        if (const QScreen *place = screen())
-            placeOnScreen(place->availableGeometry());
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate: // given by the window manager once it manages the window
+        placeWithFrame();
+        break;
+    default:
+        break;
     }
     return handled;
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        placeWithFrame();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::placeWithFrame()
+{
+    // The window manager adds its frame after the first showing, and then
+    // shows the window in it (and may move it): from then on the frame is
+    // counted, once.
+    if (!m_shownBefore || m_placedWithFrame || !isWindow() || frameGeometry() == geometry())
+        return;
+    m_placedWithFrame = true;
+    if (const QScreen *place = screen())
+        placeOnScreen(place->availableGeometry());
 }
 
 void TForm::changeEvent(QEvent *event)

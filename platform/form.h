@@ -47,6 +47,7 @@ protected:
     // frame around it: the frame is not known before.
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The window is never maximised nor made full screen, however that is
     // asked for (by the program, a title bar the toolkit draws, or the desktop):
@@ -82,6 +83,9 @@ private:
     // place given in the coordinates of the scrollable area.
     void placeChild(QWidget *child, const QRect &place) const;
 
+    // Places the window on the screen again, counting its frame, the first time
+    // that the frame is known.
+    void placeWithFrame();
     // Puts back the window's normal state when it is maximised or full screen.
     void keepNormalState();
 
