@@ -15,6 +15,9 @@ packages=(
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
     xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
+    # ... and on other desktops: a dark colour scheme, a window manager,
+    # Wayland (a compositor and Qt's plugin for it)
+    qt6ct openbox weston qt6-wayland
 )
 
 install_missing_packages() {
