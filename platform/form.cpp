@@ -10,11 +10,70 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
 // The states the window never keeps.
 constexpr Qt::WindowStates refusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The frame the X11 window manager has put around `window`, as it announces it
+// (_NET_FRAME_EXTENTS), in the window's pixels, rounded up; empty where it has
+// announced none or the window is not on X11. Qt's own frame geometry is
+// read once the window is configured and may miss a frame added later.
+QMargins x11FrameExtents(const QWidget *window)
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+        return {};
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    static constexpr char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    QMargins extents;
+    if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
+        const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(property));
+        const qreal ratio = window->windowHandle()->devicePixelRatio();
+        const auto scaled = [ratio](uint32_t pixels) { return int(std::ceil(pixels / ratio)); };
+        // Left, right, top, bottom.
+        extents = QMargins(scaled(value[0]), scaled(value[2]), scaled(value[1]), scaled(value[3]));
+    }
+    std::free(property);
+    return extents;
+#else
+    Q_UNUSED(window);
+    return {};
+#endif
+}
+
+// The frame around a window: title bar and borders.
+QMargins frameMargins(const QWidget *window)
+{
+    const QMargins x11 = x11FrameExtents(window);
+    if (!x11.isNull())
+        return x11;
+    const QRect inside = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                    frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
 
 } // namespace
 
@@ -75,6 +134,16 @@ void TForm::showEvent(QShowEvent *event)
     }
     if (const QScreen *place = screen())
         placeOnScreen(place->availableGeometry());
+    // Some window managers set the frame's extents after the last event that
+    // reaches the window: look again for a while.
+    auto *watch = new QTimer(this);
+    watch->setInterval(100);
+    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+        Application().guard([this] { placeWithFrame(); });
+        if (m_placedWithFrame || ++ticks == 50)
+            watch->deleteLater();
+    });
+    watch->start();
 }
 
 bool TForm::event(QEvent *event)
@@ -104,7 +173,7 @@ void TForm::placeWithFrame()
     // The window manager adds its frame after the first showing, and then
     // shows the window in it (and may move it): from then on the frame is
     // counted, once.
-    if (!m_shownBefore || m_placedWithFrame || !isWindow() || frameGeometry() == geometry())
+    if (!m_shownBefore || m_placedWithFrame || !isWindow() || frameMargins(this).isNull())
         return;
     m_placedWithFrame = true;
     if (const QScreen *place = screen())
@@ -157,15 +226,14 @@ void TForm::keepNormalState()
 void TForm::placeOnScreen(const QRect &available)
 {
     const QRect inside = geometry();
-    const QRect frame = frameGeometry();
-    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
-                           frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    const QMargins margins = frameMargins(this);
     const QRect fitted = fitOnScreen(inside, margins, available);
     if (fitted.size() != inside.size())
         setFixedSize(fitted.size());
-    // A window's place is that of its frame.
+    // Placed by its inside: Qt places a window by its frame only as far as it
+    // knows the frame, which may be later than the window manager's.
     if (fitted.topLeft() != inside.topLeft())
-        move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
+        setGeometry(fitted);
 }
 
 QRect TForm::fitOnScreen(const QRect &geometry, const QMargins &margins, const QRect &available)

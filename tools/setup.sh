@@ -4,6 +4,7 @@
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev           # Qt 6 Widgets, Gui, Core and Test
+    libxcb1-dev            # the window manager's frame, read from the X server
     fonts-dejavu-core      # a sans-serif font so that text renders on a bare machine
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak

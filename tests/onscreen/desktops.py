@@ -248,11 +248,9 @@ def window_manager(arguments):
                 check((width, height) == WINDOW_SIZE, "the window keeps its size: " + what)
             else:
                 display.grab("root", "openbox-scaled-3.png")
-                # The frame's borders are a fraction of a scaled pixel: Qt
-                # counts them rounded, which may leave one screen pixel over.
-                check(x >= 0 and y >= 0 and x + width <= size[0] and y + height <= size[1]
-                      and fy >= -1 and fy + fh <= size[1] + 1,
-                      "scaled 3 times, the window is only as large as the screen: " + what)
+                check(fx >= 0 and fy >= 0 and fx + fw <= size[0] and fy + fh <= size[1],
+                      "scaled 3 times, the window and its frame are only as large as the "
+                      "screen: " + what)
                 check(width == 3 * WINDOW_SIZE[0] and height < 3 * WINDOW_SIZE[1],
                       "the window is shortened, not narrowed: " + what)
         finally:
