@@ -12,4 +12,3 @@ void startApplication();
 // (-platform) names one, X11, which honours the window's place and the
 // buttons of its title bar; Wayland when X11 cannot be opened.
 void choosePlatform(int argc, char **argv);
-
