@@ -198,25 +198,38 @@ void TestWindow::chequerByBoxAlsoWhenDisabled()
 
 void TestWindow::cellsKeepDarkTextUnderADarkTheme_data()
 {
+    // The scheme is the desktop's when the program starts, or becomes it while
+    // the window is open.
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("green");
-    QTest::newRow("enabled, green") << true << true;
-    QTest::newRow("enabled, white") << true << false;
-    QTest::newRow("greyed, green") << false << true;
-    QTest::newRow("greyed, white") << false << false;
+    QTest::addColumn<bool>("whileOpen");
+    for (const bool whileOpen : {false, true}) {
+        const char *when = whileOpen ? ", scheme changed while open" : "";
+        QTest::addRow("enabled, green%s", when) << true << true << whileOpen;
+        QTest::addRow("enabled, white%s", when) << true << false << whileOpen;
+        QTest::addRow("greyed, green%s", when) << false << true << whileOpen;
+        QTest::addRow("greyed, white%s", when) << false << false << whileOpen;
+    }
 }
 
 void TestWindow::cellsKeepDarkTextUnderADarkTheme()
 {
     QFETCH(bool, enabled);
     QFETCH(bool, green);
+    QFETCH(bool, whileOpen);
     const QPalette before = QApplication::palette();
-    QApplication::setPalette(darkPalette());
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (!whileOpen)
+        QApplication::setPalette(darkPalette());
 
     Thoofdblad window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (whileOpen) {
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(window.palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             if (layout::inGreenBox(R, C) != green)
