@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     if (const int *status = std::get_if<int>(&start))
         return *status;
 
+    choosePlatform(argc, argv);
     std::unique_ptr<QApplication> qtApplication;
     {
         const messages::OpeningDisplay opening(program,

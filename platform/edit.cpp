@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <cmath>
+
 namespace {
 
 QString firstLine(const QString &text)
@@ -25,6 +27,19 @@ QString firstLine(const QString &text)
         }
     }
     return text;
+}
+
+// Whether black text contrasts more with `color` than white text does.
+bool isLight(const QColor &color)
+{
+    // Relative luminance, as the contrast ratio of text on its background is
+    // reckoned: black on it gives (L + 0.05) / 0.05, white 1.05 / (L + 0.05).
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    const float luminance = 0.2126f * linear(color.redF()) + 0.7152f * linear(color.greenF()) +
+                            0.0722f * linear(color.blueF());
+    return (luminance + 0.05f) * (luminance + 0.05f) > 0.05f * 1.05f;
 }
 
 // Keys that type no character even where the window system attaches one.
@@ -87,6 +102,13 @@ void TEdit::SetColor(const QColor &color)
 {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, color); // every group, the disabled one too
+    if (isLight(color)) {
+        colours.setColor(QPalette::Text, Qt::black);
+        colours.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
+    } else {
+        colours.setColor(QPalette::Text, Qt::white);
+        colours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    }
     setPalette(colours);
 }
 

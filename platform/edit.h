@@ -18,6 +18,9 @@
 // - The edit keeps the keys it has no use for (Up, Page Down, ...): they never
 //   scroll the window around it.
 // - Disabled, it keeps its background colour and greys its text.
+// - Its text keeps a colour that reads on its background, whatever colours
+//   the desktop's theme gives the rest of the window: dark on a light
+//   background, light on a dark one.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -32,7 +35,9 @@ public:
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int characters); // 0: no limit
 
-    // The background colour, shown whether the edit is enabled or not.
+    // The background colour, shown whether the edit is enabled or not, and the
+    // text colours that go with it: on a light colour those of a light theme
+    // (black, and Qt's light grey when disabled), on a dark one white and grey.
     void SetColor(const QColor &color);
 
 protected:

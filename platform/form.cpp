@@ -1,10 +1,81 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
+
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// The states the window never keeps.
+constexpr Qt::WindowStates refusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The frame the X11 window manager has put around `window`, as it announces it
+// (_NET_FRAME_EXTENTS), in the window's pixels, rounded up; empty where it has
+// announced none or the window is not on X11. Qt's own frame geometry is
+// read once the window is configured and may miss a frame added later.
+QMargins x11FrameExtents(const QWidget *window)
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+        return {};
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    static constexpr char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    QMargins extents;
+    if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
+        const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(property));
+        const qreal ratio = window->windowHandle()->devicePixelRatio();
+        const auto scaled = [ratio](uint32_t pixels) { return int(std::ceil(pixels / ratio)); };
+        // Left, right, top, bottom.
+        extents = QMargins(scaled(value[0]), scaled(value[2]), scaled(value[1]), scaled(value[3]));
+    }
+    std::free(property);
+    return extents;
+#else
+    Q_UNUSED(window);
+    return {};
+#endif
+}
+
+// The frame around a window: title bar and borders.
+QMargins frameMargins(const QWidget *window)
+{
+    const QMargins x11 = x11FrameExtents(window);
+    if (!x11.isNull())
+        return x11;
+    const QRect inside = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                    frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+} // namespace
 
 TForm::TForm(QWidget *parent) : QScrollArea(parent)
 {
@@ -53,16 +124,125 @@ void TForm::showEvent(QShowEvent *event)
     if (m_shownBefore || !isWindow())
         return;
     m_shownBefore = true;
+    // Every way a window's state changes ends in its window handle: a button
+    // of a title bar the toolkit draws itself (on Wayland) changes it there
+    // directly, without a state change event on this widget.
+    if (QWindow *handle = windowHandle()) {
+        connect(handle, &QWindow::windowStateChanged, this,
+                [this] { Application().guard([this] { keepNormalState(); }); });
+        handle->installEventFilter(this);
+    }
     if (const QScreen *place = screen())
-        move(fitOnScreen(frameGeometry(), place->availableGeometry()));
+        placeOnScreen(place->availableGeometry());
+    // Some window managers set the frame's extents after the last event that
+    // reaches the window: look again for a while.
+    auto *watch = new QTimer(this);
+    watch->setInterval(100);
+    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+        Application().guard([this] { placeWithFrame(); });
+        if (m_placedWithFrame || ++ticks == 50)
+            watch->deleteLater();
+    });
+    watch->start();
 }
 
-QPoint TForm::fitOnScreen(const QRect &frame, const QRect &available)
+bool TForm::event(QEvent *event)
 {
-    QPoint corner = frame.topLeft();
-    corner.setX(
-        std::max(std::min(corner.x(), available.right() + 1 - frame.width()), available.left()));
-    corner.setY(
-        std::max(std::min(corner.y(), available.bottom() + 1 - frame.height()), available.top()));
-    return corner;
+    const bool handled = QScrollArea::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate: // given by the window manager once it manages the window
+        placeWithFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        placeWithFrame();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::placeWithFrame()
+{
+    // The window manager adds its frame after the first showing, and then
+    // shows the window in it (and may move it): from then on the frame is
+    // counted, once.
+    if (!m_shownBefore || m_placedWithFrame || !isWindow() || frameMargins(this).isNull())
+        return;
+    m_placedWithFrame = true;
+    if (const QScreen *place = screen())
+        placeOnScreen(place->availableGeometry());
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isWindow())
+        return;
+    // The desktop reports the window normal again: it has its own size back.
+    if (m_sizeFreed && event->spontaneous() && !(windowState() & refusedStates)) {
+        m_sizeFreed = false;
+        if (QWindow *handle = windowHandle()) {
+            handle->setMinimumSize(minimumSize());
+            handle->setMaximumSize(maximumSize());
+        }
+    }
+    keepNormalState();
+}
+
+void TForm::keepNormalState()
+{
+    if (windowState() & refusedStates)
+        setWindowState(windowState() & ~refusedStates);
+    QWindow *handle = windowHandle();
+    if (!handle || !(handle->windowStates() & refusedStates))
+        return;
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        handle->setWindowStates(handle->windowStates() & ~refusedStates);
+        return;
+    }
+    // On Wayland a title bar that the toolkit draws has already asked the
+    // compositor, which answers with the size of the whole screen: the window
+    // must take and show that size before it may ask to be normal again, or
+    // the compositor ends the program (or, asked too early, ignores it). Its
+    // size is fixed again once the compositor has made it normal.
+    m_sizeFreed = true;
+    handle->setMinimumSize(QSize(0, 0));
+    handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QTimer::singleShot(0, this, [this] {
+        Application().guard([this] {
+            if (QWindow *handle = windowHandle())
+                handle->setWindowStates(handle->windowStates() & ~refusedStates);
+        });
+    });
+}
+
+void TForm::placeOnScreen(const QRect &available)
+{
+    const QRect inside = geometry();
+    const QMargins margins = frameMargins(this);
+    const QRect fitted = fitOnScreen(inside, margins, available);
+    if (fitted.size() != inside.size())
+        setFixedSize(fitted.size());
+    // Placed by its inside: Qt places a window by its frame only as far as it
+    // knows the frame, which may be later than the window manager's.
+    if (fitted.topLeft() != inside.topLeft())
+        setGeometry(fitted);
+}
+
+QRect TForm::fitOnScreen(const QRect &geometry, const QMargins &margins, const QRect &available)
+{
+    QRect frame = geometry.marginsAdded(margins);
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveLeft(
+        std::max(std::min(frame.left(), available.right() + 1 - frame.width()), available.left()));
+    frame.moveTop(
+        std::max(std::min(frame.top(), available.bottom() + 1 - frame.height()), available.top()));
+    return frame.marginsRemoved(margins);
 }

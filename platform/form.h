@@ -24,10 +24,18 @@ public:
     qsizetype ComponentCount() const { return m_components.size(); }
     QObject *Components(qsizetype index) const { return m_components.at(index); }
 
-    // Where a window whose frame is `frame` goes on a screen whose free area is
-    // `available`: where it is, moved just enough to lie inside that area, and
-    // with its top left corner inside where it cannot lie whole.
-    static QPoint fitOnScreen(const QRect &frame, const QRect &available);
+    // Where a window whose inside is `geometry`, with a frame of `margins` (title
+    // bar and borders) around it, goes on a screen whose free area is
+    // `available`: the inside it then has. The frame is moved just enough to lie
+    // inside that area; where the whole frame is larger than the area, the
+    // inside is made smaller so that the frame fills the area and no more.
+    static QRect fitOnScreen(const QRect &geometry, const QMargins &margins,
+                             const QRect &available);
+
+    // Moves the window, and makes it smaller where it must be, so that its whole
+    // frame lies on the free area `available` (see fitOnScreen). The scroll bars
+    // still reach every control.
+    void placeOnScreen(const QRect &available);
 
 protected:
     // Disabling the focused control leaves no control focused, rather than
@@ -35,8 +43,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
     // On its first showing the window is moved just enough to lie on the
-    // screen's free area.
+    // screen's free area, and again, once, when the window manager has put its
+    // frame around it: the frame is not known before.
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The window is never maximised nor made full screen, however that is
+    // asked for (by the program, a title bar the toolkit draws, or the desktop):
+    // such a state is put back at once and the window keeps its size.
+    void changeEvent(QEvent *event) override;
 
     // Creates a named control at `place`, given in the coordinates of the
     // scrollable area, on the content widget or on one of its panels.
@@ -67,6 +83,14 @@ private:
     // place given in the coordinates of the scrollable area.
     void placeChild(QWidget *child, const QRect &place) const;
 
+    // Places the window on the screen again, counting its frame, the first time
+    // that the frame is known.
+    void placeWithFrame();
+    // Puts back the window's normal state when it is maximised or full screen.
+    void keepNormalState();
+
     ComponentIndex m_components;
     bool m_shownBefore = false;
+    bool m_placedWithFrame = false; // placed again once the frame was known
+    bool m_sizeFreed = false;       // the window handle's size is not fixed meanwhile
 };

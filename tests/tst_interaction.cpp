@@ -1,7 +1,7 @@
 // The window in a person's hands: input methods, paste, the keys a cell keeps,
 // Enter on a button, focus and view around a solve run, clicks and a close
 // that arrive while a run holds the window, accessible names, and where the
-// window goes on a small screen.
+// window goes on a small screen, with its frame.
 
 #include "platform/application.h"
 #include "platform/edit.h"
@@ -64,6 +64,7 @@ private slots:
     void accessibleNamesSayWhereTheUserIs();
     void windowMovesJustEnoughToFitTheScreen_data();
     void windowMovesJustEnoughToFitTheScreen();
+    void windowShrunkToTheScreenStillScrollsToEveryControl();
 };
 
 void TestInteraction::inputMethodTextPassesTheKeyFilter_data()
@@ -342,25 +343,78 @@ void TestInteraction::accessibleNamesSayWhereTheUserIs()
 
 void TestInteraction::windowMovesJustEnoughToFitTheScreen_data()
 {
-    QTest::addColumn<QRect>("frame");
+    // The window's inside, the frame the window manager puts around it (none on
+    // a bare X server; a title bar and borders under a window manager), and the
+    // free area of the screen; what comes out is the window's inside.
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QRect>("place");
+    const QMargins none;
+    const QMargins openbox(1, 23, 1, 1);
+    const QMargins wayland(3, 30, 3, 3);
     // clang-format off
-    QTest::newRow("fits where laid out") << QRect(189, 113, 312, 391) << QRect(0, 0, 1024, 768) << QPoint(189, 113);
-    QTest::newRow("too low") << QRect(189, 113, 312, 391) << QRect(0, 0, 800, 480) << QPoint(189, 89);
-    QTest::newRow("scaled twice on 1024 x 768") << QRect(189, 113, 312, 391) << QRect(0, 0, 512, 384) << QPoint(189, 0);
-    QTest::newRow("too far right") << QRect(189, 113, 312, 391) << QRect(0, 0, 400, 768) << QPoint(88, 113);
-    QTest::newRow("panel at the top") << QRect(189, 10, 312, 391) << QRect(0, 32, 1024, 736) << QPoint(189, 32);
-    QTest::newRow("second screen") << QRect(189, 113, 312, 391) << QRect(1024, 0, 800, 600) << QPoint(1024, 113);
+    QTest::newRow("fits where laid out") << QRect(189, 113, 312, 391) << none << QRect(0, 0, 1024, 768) << QRect(189, 113, 312, 391);
+    QTest::newRow("too low") << QRect(189, 113, 312, 391) << none << QRect(0, 0, 800, 480) << QRect(189, 89, 312, 391);
+    QTest::newRow("too far right") << QRect(189, 113, 312, 391) << none << QRect(0, 0, 400, 768) << QRect(88, 113, 312, 391);
+    QTest::newRow("panel at the top") << QRect(189, 10, 312, 391) << none << QRect(0, 32, 1024, 736) << QRect(189, 32, 312, 391);
+    QTest::newRow("second screen") << QRect(189, 113, 312, 391) << none << QRect(1024, 0, 800, 600) << QRect(1024, 113, 312, 391);
+    QTest::newRow("framed, fits where laid out") << QRect(189, 113, 310, 367) << openbox << QRect(0, 0, 1024, 768) << QRect(189, 113, 310, 367);
+    QTest::newRow("framed, title bar counted on 640 x 480") << QRect(189, 113, 310, 367) << openbox << QRect(0, 0, 640, 480) << QRect(189, 112, 310, 367);
+    QTest::newRow("framed, title bar above the screen") << QRect(189, 10, 310, 367) << openbox << QRect(0, 0, 1024, 768) << QRect(189, 23, 310, 367);
+    QTest::newRow("framed, border beyond the left edge") << QRect(0, 113, 310, 367) << openbox << QRect(0, 0, 1024, 768) << QRect(1, 113, 310, 367);
+    QTest::newRow("framed, too far right") << QRect(189, 113, 310, 367) << wayland << QRect(0, 0, 400, 768) << QRect(87, 113, 310, 367);
+    // Smaller than the window: the frame fills the free area and no more.
+    QTest::newRow("taller than the screen") << QRect(189, 113, 312, 391) << none << QRect(0, 0, 512, 384) << QRect(189, 0, 312, 384);
+    QTest::newRow("framed, scaled 3 times on 1024 x 768") << QRect(189, 113, 310, 367) << openbox << QRect(0, 0, 341, 256) << QRect(30, 23, 310, 232);
+    QTest::newRow("framed, narrower and lower than the window") << QRect(189, 113, 310, 367) << wayland << QRect(0, 24, 300, 300) << QRect(3, 54, 294, 267);
     // clang-format on
 }
 
 void TestInteraction::windowMovesJustEnoughToFitTheScreen()
 {
-    QFETCH(QRect, frame);
+    QFETCH(QRect, geometry);
+    QFETCH(QMargins, frame);
     QFETCH(QRect, available);
-    QFETCH(QPoint, place);
-    QCOMPARE(TForm::fitOnScreen(frame, available), place);
+    QFETCH(QRect, place);
+    QCOMPARE(TForm::fitOnScreen(geometry, frame, available), place);
+}
+
+void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize laidOut = window.size();
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    // Three times as large on a screen of 1024 x 768.
+    const QRect available(0, 0, 341, 256);
+    window.placeOnScreen(available);
+    QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+    QCOMPARE(window.size(), QSize(laidOut.width(), 256 - frame.top() - frame.bottom()));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+
+    // Scrolled to the end, the last controls show whole; at the start, the first.
+    const auto shows = [&window](const char *name) {
+        const auto *control =
+            qobject_cast<QWidget *>(window.FindComponent(QString::fromLatin1(name)));
+        const QRect place(control->mapTo(window.viewport(), QPoint(0, 0)), control->size());
+        return window.viewport()->rect().contains(place);
+    };
+    QVERIFY(shows("Edit1"));
+    window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum());
+    for (const char *name : {"opnieuwknop", "CheckBox81"})
+        QVERIFY2(shows(name), name);
+    window.horizontalScrollBar()->setValue(window.horizontalScrollBar()->maximum());
+    QVERIFY(shows("CheckBox2727"));
 }
 
 VAKKENWERK_TEST_MAIN(TestInteraction)

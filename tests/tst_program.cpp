@@ -3,8 +3,10 @@
 
 #include "app/commandline.h"
 #include "app/messages.h"
+#include "app/startup.h"
 #include "testboard.h"
 #include "testdata.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <vector>
 
 using namespace testboard;
 
@@ -30,6 +34,8 @@ private slots:
     void opensWindowWithPuzzle_data();
     void opensWindowWithPuzzle();
     void givensPassTheKeyFilter();
+    void x11IsPreferredWhereWaylandOffersItToo_data();
+    void x11IsPreferredWhereWaylandOffersItToo();
 };
 
 namespace {
@@ -301,5 +307,57 @@ void TestProgram::givensPassTheKeyFilter()
     QCOMPARE(cellsText(window), QStringLiteral("7") + QString(80, u'.'));
 }
 
-QTEST_MAIN(TestProgram)
+void TestProgram::x11IsPreferredWhereWaylandOffersItToo_data()
+{
+    // The environment and command line the program starts with, and the
+    // platform it then asks Qt for ("" where it leaves Qt's own choice).
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("asked");
+    const QStringList none;
+    // clang-format off
+    QTest::newRow("both offered") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << none << QByteArray("xcb;wayland");
+    QTest::newRow("X11 only") << QByteArray() << QByteArray(":0") << QByteArray() << none << QByteArray();
+    QTest::newRow("Wayland only") << QByteArray() << QByteArray() << QByteArray("wayland-0") << none << QByteArray();
+    QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray() << none << QByteArray();
+    QTest::newRow("both, Wayland asked for") << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << none << QByteArray("wayland");
+    QTest::newRow("both, -platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-platform", "wayland"} << QByteArray();
+    QTest::newRow("both, --platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"--platform", "wayland"} << QByteArray();
+    QTest::newRow("both, other arguments") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-style", "fusion"} << QByteArray("xcb;wayland");
+    // clang-format on
+}
+
+void TestProgram::x11IsPreferredWhereWaylandOffersItToo()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, asked);
+    const QByteArray names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i)
+        saved[i] = qgetenv(names[i]);
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 3; ++i)
+            qputenv(names[i], saved[i]);
+    });
+    qputenv("QT_QPA_PLATFORM", platform);
+    qputenv("DISPLAY", display);
+    qputenv("WAYLAND_DISPLAY", wayland);
+
+    std::vector<QByteArray> storage{QByteArray("vakkenwerk")};
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    choosePlatform(int(storage.size()), argv.data());
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), asked.isEmpty() ? platform : asked);
+}
+
+VAKKENWERK_TEST_MAIN(TestProgram)
 #include "tst_program.moc"

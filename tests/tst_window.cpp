@@ -1,4 +1,5 @@
-// The main window: layout, look, key filter, keyboard order and buttons.
+// The main window: layout, look (under a dark theme too), key filter, keyboard
+// order, buttons, and a maximise that leaves it as it is.
 
 #include "platform/application.h"
 #include "platform/edit.h"
@@ -12,7 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace testboard;
 
@@ -22,6 +27,48 @@ QRect placeOf(const Thoofdblad &window, const QString &name)
 {
     const auto *control = qobject_cast<QWidget *>(window.FindComponent(name));
     return QRect(control->mapTo(window.widget(), QPoint(0, 0)), control->size());
+}
+
+// Relative luminance and contrast ratio, as accessibility guidelines reckon
+// the contrast of text on its background (at least 4.5 to 1 for text).
+double luminance(const QColor &color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// A dark colour scheme: white text on dark grey (qt6ct's "darker").
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return dark;
+}
+
+// The darkest pixel inside a cell's sunken frame, as the cell paints itself.
+QColor darkestInside(QWidget *cell)
+{
+    const QImage image = cell->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (luminance(image.pixelColor(x, y)) < luminance(darkest))
+                darkest = image.pixelColor(x, y);
+    return darkest;
 }
 
 } // namespace
@@ -37,6 +84,10 @@ private slots:
     void clientAreaAndScrollRange();
     void windowCannotBeResizedOrMaximised();
     void chequerByBoxAlsoWhenDisabled();
+    void cellsKeepDarkTextUnderADarkTheme_data();
+    void cellsKeepDarkTextUnderADarkTheme();
+    void maximiseLeavesTheWindowAsItIs_data();
+    void maximiseLeavesTheWindowAsItIs();
     void iconPixels();
     void keyFilter_data();
     void keyFilter();
@@ -131,8 +182,7 @@ void TestWindow::chequerByBoxAlsoWhenDisabled()
 {
     Thoofdblad window;
     const QColor green(192, 220, 192);
-    const QColor plain =
-        QApplication::palette(cell(window, 4)).color(QPalette::Active, QPalette::Base);
+    const QColor white(255, 255, 255);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             const bool greenBox = ((R - 1) / 3 + (C - 1) / 3) % 2 == 0;
@@ -140,10 +190,107 @@ void TestWindow::chequerByBoxAlsoWhenDisabled()
             for (const auto group : {QPalette::Active, QPalette::Disabled}) {
                 const QColor shown = palette.color(group, QPalette::Base);
                 // A disabled cell keeps its colour and only greys its text.
-                QCOMPARE(shown, greenBox ? green : plain);
+                QCOMPARE(shown, greenBox ? green : white);
             }
         }
     }
+}
+
+void TestWindow::cellsKeepDarkTextUnderADarkTheme_data()
+{
+    // The scheme is the desktop's when the program starts, or becomes it while
+    // the window is open.
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("green");
+    QTest::addColumn<bool>("whileOpen");
+    for (const bool whileOpen : {false, true}) {
+        const char *when = whileOpen ? ", scheme changed while open" : "";
+        QTest::addRow("enabled, green%s", when) << true << true << whileOpen;
+        QTest::addRow("enabled, white%s", when) << true << false << whileOpen;
+        QTest::addRow("greyed, green%s", when) << false << true << whileOpen;
+        QTest::addRow("greyed, white%s", when) << false << false << whileOpen;
+    }
+}
+
+void TestWindow::cellsKeepDarkTextUnderADarkTheme()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, green);
+    QFETCH(bool, whileOpen);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (!whileOpen)
+        QApplication::setPalette(darkPalette());
+
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (whileOpen) {
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(window.palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
+    for (int R = 1; R <= 9; ++R) {
+        for (int C = 1; C <= 9; ++C) {
+            if (layout::inGreenBox(R, C) != green)
+                continue;
+            QLineEdit *edit = cell(window, board::cellNumber(R, C));
+            edit->setText(QStringLiteral("8"));
+            edit->setEnabled(enabled);
+            const QString where = edit->objectName();
+            const QPalette &palette = edit->palette();
+            const auto group = enabled ? QPalette::Active : QPalette::Disabled;
+            const QColor base = palette.color(group, QPalette::Base);
+            const QColor text = palette.color(group, QPalette::Text);
+            QCOMPARE(base, green ? layout::moneyGreen() : QColor(Qt::white));
+            // Dark text on the light cell; greyed, it lies between the enabled
+            // text and the cell.
+            const QColor enabledText = palette.color(QPalette::Active, QPalette::Text);
+            QVERIFY2(luminance(text) < luminance(base), qPrintable(where));
+            if (enabled) {
+                QVERIFY2(contrast(text, base) >= 4.5, qPrintable(where));
+                QCOMPARE(palette.color(QPalette::Inactive, QPalette::Text), text);
+            } else {
+                QVERIFY2(luminance(text) > luminance(enabledText), qPrintable(where));
+            }
+            // And the digit is painted so.
+            const QColor painted = darkestInside(edit);
+            QVERIFY2(luminance(painted) < luminance(base), qPrintable(where));
+            if (enabled)
+                QVERIFY2(contrast(painted, base) >= 4.5, qPrintable(where));
+        }
+    }
+}
+
+void TestWindow::maximiseLeavesTheWindowAsItIs_data()
+{
+    // Asked of the widget, or of its window handle, as a title bar that the
+    // toolkit draws itself (on Wayland) asks for it.
+    QTest::addColumn<bool>("handle");
+    QTest::addColumn<int>("state");
+    QTest::newRow("maximised, widget") << false << int(Qt::WindowMaximized);
+    QTest::newRow("maximised, window handle") << true << int(Qt::WindowMaximized);
+    QTest::newRow("full screen, widget") << false << int(Qt::WindowFullScreen);
+    QTest::newRow("full screen, window handle") << true << int(Qt::WindowFullScreen);
+}
+
+void TestWindow::maximiseLeavesTheWindowAsItIs()
+{
+    QFETCH(bool, handle);
+    QFETCH(int, state);
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect geometry = window.geometry();
+    if (handle)
+        window.windowHandle()->setWindowStates(Qt::WindowState(state));
+    else
+        window.setWindowState(Qt::WindowState(state));
+    QTest::qWait(50);
+    QCOMPARE(window.windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(window.windowState(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(window.geometry(), geometry);
+    QVERIFY(window.isVisible());
 }
 
 void TestWindow::iconPixels()

@@ -6,6 +6,7 @@
 program_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev           # Qt 6 Widgets, Gui, Core and Test
+    libxcb1-dev            # the window manager's frame, read from the X server
     fonts-dejavu-core      # a sans-serif font so that text renders on a bare machine
 )
 
@@ -21,6 +22,9 @@ test_packages=(
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
     xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
+    # ... and on other desktops: a dark colour scheme, a window manager,
+    # Wayland (a compositor and Qt's plugin for it)
+    qt6ct openbox weston qt6-wayland
 )
 
 # install_missing_packages [PACKAGE...]: installs those of the packages that

@@ -47,6 +47,13 @@ inline QColor moneyGreen()
 {
     return QColor(192, 220, 192);
 }
+// The other cells: white, the window colour of the default desktop colours,
+// whatever the theme. With the green they make the chequer, which keeps the
+// dark text of a light theme in a window that otherwise follows a dark one.
+inline QColor windowWhite()
+{
+    return QColor(255, 255, 255);
+}
 
 // Font heights in pixels.
 constexpr int windowFontPixels = 11;

@@ -112,8 +112,7 @@ void Thoofdblad::createCells()
             cell->setLayoutDirection(Qt::LeftToRight);
             cell->setCursor(Qt::IBeamCursor);
             cell->setAccessibleName(placeOf(R, C));
-            if (layout::inGreenBox(R, C))
-                cell->SetColor(layout::moneyGreen());
+            cell->SetColor(layout::inGreenBox(R, C) ? layout::moneyGreen() : layout::windowWhite());
             cell->setEnabled(false);
         }
     }
