@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -45,6 +46,18 @@ bool TForm::focusNextPrevChild(bool next)
     if (const QWidget *focused = focusWidget(); focused && !focused->isEnabled())
         return false;
     return QScrollArea::focusNextPrevChild(next);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    // Qt gives the focus, when a window becomes active again, to the control
+    // that had it, and where none had it to the first one. The window itself
+    // (which takes no focus by Tab or a click) stands for none: keys go to it
+    // as they do when nothing is focused, and Tab goes on to the first cell.
+    if (event->type() == QEvent::ActivationChange && isWindow() && !isActiveWindow() &&
+        !focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::showEvent(QShowEvent *event)

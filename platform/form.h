@@ -34,6 +34,10 @@ protected:
     // passing the focus on (and scrolling the next control into view).
     bool focusNextPrevChild(bool next) override;
 
+    // A window left with no control focused (another window, a message box,
+    // took over) gets back no control focused, rather than its first one.
+    void changeEvent(QEvent *event) override;
+
     // On its first showing the window is moved just enough to lie on the
     // screen's free area.
     void showEvent(QShowEvent *event) override;
