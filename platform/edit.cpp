@@ -54,9 +54,9 @@ bool typesNoCharacter(const QKeyEvent &event)
 
 } // namespace
 
-// Applies MaxLength and the one-line rule to every change of the text: a
-// change that would leave no room for what it inserts is refused, as a full
-// edit refuses a typed character.
+// Applies MaxLength and the one-line rule to every change of the text. A change
+// the user makes that would leave no room for what it inserts is refused, as a
+// full edit refuses a typed character; a text set from outside is cut.
 class TEdit::Limit : public QValidator
 {
 public:
@@ -68,9 +68,10 @@ public:
         if (input == before)
             return Acceptable;
         if (!m_edit->isUndoAvailable()) {
-            // A text set from outside (setText, the accessibility interface):
-            // the edit has no change to take back and keeps the text whatever
-            // it is told, so the text is cut here.
+            // A text set from outside (setText, the accessibility interface),
+            // which starts the edit's undo history afresh; every change the
+            // edit makes itself is on that history by now. The edit keeps
+            // such a text even when told it is invalid, so it is cut here.
             input = m_edit->withinRules(input);
             cursor = int(input.size());
             return Acceptable;
@@ -108,9 +109,9 @@ void TEdit::notePlace()
     m_changeAt = hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-// The validator sees every change, but the edit keeps a text set from outside
-// (setText, the accessibility interface) even when the validator refuses it:
-// here the text itself is held to the rules.
+// The last word on the text itself, whatever wrote it: a text that breaks the
+// rules (one the validator could only refuse and the edit kept all the same)
+// is cut at once.
 void TEdit::textHasChanged(const QString &text)
 {
     if (const QString rightful = withinRules(text); rightful != text) {

@@ -15,6 +15,9 @@ packages=(
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
     xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
+    # The accessibility scenario: a session bus, the accessibility bus and its
+    # registry, an AT-SPI client, and gdb to hold a run
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi gdb
 )
 
 install_missing_packages() {
