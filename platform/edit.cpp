@@ -151,7 +151,9 @@ QString TEdit::limited(const QString &before, const QString &after, int *cursor)
             --suffix;
     }
     // It began where the selection began, or at the cursor (or, as Backspace
-    // does, before it), unless the text was set from outside.
+    // does, before it). Where that does not fit (an input method that replaces
+    // text around the cursor), it began where the texts part, at the start of
+    // a whole character.
     const qsizetype most = std::min(before.size(), after.size()) - suffix;
     qsizetype start = std::min(m_changeAt, place);
     if (start < 0 || start > most ||
