@@ -1,11 +1,27 @@
 #include "platform/button.h"
 
+#include "platform/application.h"
+#include "platform/inputlock.h"
+
 #include <QKeyEvent>
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     // Return is the focused button's, not a default button's.
     setAutoDefault(false);
+    // Every way of clicking a button goes down first (pressed) and lets go
+    // with the click (clicked).
+    connect(this, &QAbstractButton::pressed, this,
+            [this] { m_begunWhileHeld = InputLock::holding(); });
+    connect(this, &QAbstractButton::clicked, this, &TButton::carryOut);
+}
+
+void TButton::carryOut()
+{
+    const bool held = m_begunWhileHeld || InputLock::holding();
+    m_begunWhileHeld = false;
+    if (!held && OnClick)
+        Application().guard([this] { OnClick(this); });
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)

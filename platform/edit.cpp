@@ -4,8 +4,10 @@
 #include "platform/characters.h"
 
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +44,15 @@ bool isLight(const QColor &color)
     return (luminance + 0.05f) * (luminance + 0.05f) > 0.05f * 1.05f;
 }
 
+// Whether `position` lies between two characters of `text` as a person sees
+// them (or at either end).
+bool betweenCharacters(const QString &text, qsizetype position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
+}
+
 // Keys that type no character even where the window system attaches one.
 bool typesNoCharacter(const QKeyEvent &event)
 {
@@ -57,9 +68,9 @@ bool typesNoCharacter(const QKeyEvent &event)
 
 } // namespace
 
-// Applies MaxLength and the one-line rule to every change of the text: a
-// change that would leave no room for what it inserts is refused, as a full
-// edit refuses a typed character.
+// Applies MaxLength and the one-line rule to every change of the text. A change
+// the user makes that would leave no room for what it inserts is refused, as a
+// full edit refuses a typed character; a text set from outside is cut.
 class TEdit::Limit : public QValidator
 {
 public:
@@ -70,6 +81,17 @@ public:
         const QString &before = m_edit->m_accepted;
         if (input == before)
             return Acceptable;
+        if (!m_edit->isUndoAvailable()) {
+            // A text set from outside (setText, the accessibility interface),
+            // which starts the edit's undo history afresh; every change the
+            // edit makes itself is on that history by now. The edit keeps
+            // such a text even when told it is invalid, so it is cut here.
+            input = m_edit->withinRules(input);
+            cursor = int(input.size());
+            return Acceptable;
+        }
+        // A change of the user's (typing, paste, drop, an input method), which
+        // the edit takes back when it is refused.
         int place = cursor;
         const QString result = m_edit->limited(before, input, &place);
         if (result == before)
@@ -88,9 +110,29 @@ private:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new Limit(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_accepted = text; });
+    connect(this, &QLineEdit::textChanged, this, &TEdit::textHasChanged);
+    // The edit tells of a moved cursor or selection before it changes its
+    // text again, and after the change it is making.
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::notePlace);
+    connect(this, &QLineEdit::selectionChanged, this, &TEdit::notePlace);
     SetColor(palette().color(QPalette::Active, QPalette::Base));
+}
+
+void TEdit::notePlace()
+{
+    m_changeAt = hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+// The last word on the text itself, whatever wrote it: a text that breaks the
+// rules (one the validator could only refuse and the edit kept all the same)
+// is cut at once.
+void TEdit::textHasChanged(const QString &text)
+{
+    if (const QString rightful = withinRules(text); rightful != text) {
+        setText(rightful); // changes the text again, to one that is kept
+        return;
+    }
+    m_accepted = text;
 }
 
 void TEdit::SetMaxLength(int characters)
@@ -114,31 +156,52 @@ void TEdit::SetColor(const QColor &color)
 
 QString TEdit::limited(const QString &before, const QString &after, int *cursor) const
 {
-    // The change replaced before[prefix, before.size() - suffix) by
-    // after[prefix, after.size() - suffix).
-    qsizetype prefix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-        ++prefix;
+    // The change replaced before[start, before.size() - suffix) by
+    // after[start, after.size() - suffix). The edit leaves its cursor after
+    // what it inserted: what follows the cursor is kept text.
+    const qsizetype place = std::clamp<qsizetype>(*cursor, 0, after.size());
+    const QStringView tail = QStringView(after).mid(place);
     qsizetype suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    // Do not split a character at either end of the change.
-    const auto continuesCharacter = [](QChar c) { return c.isLowSurrogate() || c.isMark(); };
-    while (prefix > 0 && prefix < after.size() && continuesCharacter(after[prefix]))
-        --prefix;
-    while (suffix > 0 && continuesCharacter(after[after.size() - suffix]))
-        --suffix;
+    if (QStringView(before).endsWith(tail)) {
+        suffix = tail.size();
+    } else {
+        while (suffix < before.size() && suffix < after.size() &&
+               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+            ++suffix;
+        while (suffix > 0 && !betweenCharacters(after, after.size() - suffix))
+            --suffix;
+    }
+    // It began where the selection began, or at the cursor (or, as Backspace
+    // does, before it). Where that does not fit (an input method that replaces
+    // text around the cursor), it began where the texts part, at the start of
+    // a whole character.
+    const qsizetype most = std::min(before.size(), after.size()) - suffix;
+    qsizetype start = std::min(m_changeAt, place);
+    if (start < 0 || start > most ||
+        QStringView(after).left(start) != QStringView(before).left(start)) {
+        start = 0;
+        while (start < most && before[start] == after[start])
+            ++start;
+        while (start > 0 && !betweenCharacters(after, start))
+            --start;
+    }
 
-    const QString kept = before.left(prefix) + before.right(suffix);
-    QString inserted = firstLine(after.mid(prefix, after.size() - suffix - prefix));
+    const QString kept = before.left(start) + before.right(suffix);
+    QString inserted = firstLine(after.mid(start, after.size() - suffix - start));
     if (m_maxLength > 0) {
         const qsizetype room = m_maxLength - characters(kept).size();
         inserted = room > 0 ? characters(inserted).mid(0, room).join(QString()) : QString();
     }
-    if (cursor)
-        *cursor = static_cast<int>(prefix + inserted.size());
-    return before.left(prefix) + inserted + before.right(suffix);
+    *cursor = static_cast<int>(start + inserted.size());
+    return before.left(start) + inserted + before.right(suffix);
+}
+
+QString TEdit::withinRules(const QString &text) const
+{
+    QString line = firstLine(text);
+    if (m_maxLength > 0 && line.size() > m_maxLength)
+        line = characters(line).mid(0, m_maxLength).join(QString());
+    return line;
 }
 
 QString TEdit::filtered(const QString &typed)
@@ -154,7 +217,9 @@ QString TEdit::filtered(const QString &typed)
                                                                                                 : 1;
         QChar key = typed[i];
         Application().guard([&] { OnKeyPress(this, key); });
-        if (key == typed[i])
+        // A null character is ignored, whether the filter put it there or it
+        // came so.
+        if (key == typed[i] && !key.isNull())
             kept += typed.mid(i, length);
         else if (!key.isNull())
             kept += key;
@@ -182,7 +247,9 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString typed = event->commitString();
-    const QString kept = filtered(typed);
+    // A backspace the filter lets through erases as a key; committed, it is no
+    // text to insert.
+    const QString kept = filtered(typed).remove(QChar(u'\b'));
     if (kept == typed) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -14,7 +14,12 @@
 // - MaxLength limits what the user puts in to that many whole characters, as
 //   a person sees them: a pasted emoji or a letter with a combining accent is
 //   taken whole or not at all. Inserted text (pasted, dropped) is cut at its
-//   first line break.
+//   first line break. Text put over a selection takes the selection's place.
+// - The text itself keeps both rules however it is written: a text set from
+//   outside (setText, the accessibility interface) is cut to its first line
+//   and to MaxLength whole characters.
+// - A null character, and a backspace committed by an input method, are never
+//   inserted as text; Backspace as a key erases.
 // - The edit keeps the keys it has no use for (Up, Page Down, ...): they never
 //   scroll the window around it.
 // - Disabled, it keeps its background colour and greys its text.
@@ -48,13 +53,20 @@ private:
     class Limit;
     friend class Limit;
 
-    // What the user's change from `before` to `after` leaves when the inserted
-    // text is cut at its first line break and to the room MaxLength leaves;
-    // `cursor` becomes the place after the inserted text.
+    // What the change from `before` to `after` leaves when the inserted text is
+    // cut at its first line break and to the room MaxLength leaves. `cursor`
+    // is where the edit put its cursor, after the inserted text; it becomes
+    // the place after what is kept of it.
     QString limited(const QString &before, const QString &after, int *cursor) const;
+    // A text cut to its first line and to MaxLength whole characters.
+    QString withinRules(const QString &text) const;
     // The typed text that OnKeyPress lets through, character by character.
     QString filtered(const QString &typed);
+    // Notes where the next change begins.
+    void notePlace();
+    void textHasChanged(const QString &text);
 
     int m_maxLength = 0;
-    QString m_accepted; // the text as of the last change
+    QString m_accepted;       // the text as of the last change
+    qsizetype m_changeAt = 0; // the start of the selection, or the cursor
 };

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -183,6 +184,13 @@ void TForm::placeWithFrame()
 void TForm::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
+    // Qt gives the focus, when a window becomes active again, to the control
+    // that had it, and where none had it to the first one. The window itself
+    // (which takes no focus by Tab or a click) stands for none: keys go to it
+    // as they do when nothing is focused, and Tab goes on to the first cell.
+    if (event->type() == QEvent::ActivationChange && isWindow() && !isActiveWindow() &&
+        !focusWidget())
+        setFocus(Qt::OtherFocusReason);
     if (event->type() != QEvent::WindowStateChange || !isWindow())
         return;
     // The desktop reports the window normal again: it has its own size back.

@@ -52,6 +52,8 @@ protected:
     // The window is never maximised nor made full screen, however that is
     // asked for (by the program, a title bar the toolkit draws, or the desktop):
     // such a state is put back at once and the window keeps its size.
+    // A window left with no control focused (another window, a message box,
+    // took over) gets back no control focused, rather than its first one.
     void changeEvent(QEvent *event) override;
 
     // Creates a named control at `place`, given in the coordinates of the

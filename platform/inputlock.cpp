@@ -1,24 +1,40 @@
 #include "platform/inputlock.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 
-InputLock::InputLock()
+namespace {
+int livingLocks = 0;
+}
+
+InputLock::InputLock() : m_pressedBefore(QGuiApplication::mouseButtons())
 {
     QCoreApplication::instance()->installEventFilter(this);
+    ++livingLocks;
 }
 
 InputLock::~InputLock()
 {
+    --livingLocks;
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool InputLock::holding()
+{
+    return livingLocks > 0;
 }
 
 bool InputLock::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+        // From here on a release of this button belongs to a dropped press.
+        m_pressedBefore &= ~static_cast<QMouseEvent *>(event)->button();
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The window and then the control under the mouse see the release.
+        return !(m_pressedBefore & static_cast<QMouseEvent *>(event)->button());
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:

@@ -8,6 +8,10 @@
 // meantime would otherwise be carried out then, on controls the handler has
 // enabled again, as if given afterwards. Close requests, repaints, mouse moves
 // and the wheel still go through.
+//
+// A press is dropped with everything that belongs to it (its release, a double
+// click); the release of a mouse button pressed before the lock is delivered,
+// so that the control it was pressed on (a scroll bar's arrow) lets go.
 class InputLock : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,14 @@ public:
     InputLock(const InputLock &) = delete;
     InputLock &operator=(const InputLock &) = delete;
 
+    // Whether an InputLock holds the application now.
+    static bool holding();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The mouse buttons pressed before the lock whose releases are still to
+    // come.
+    Qt::MouseButtons m_pressedBefore;
 };

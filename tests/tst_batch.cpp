@@ -26,6 +26,9 @@ private slots:
     void readsLinesWithBoundedMemory();
     void commandLine_data();
     void commandLine();
+    void helpSaysWhatTheProgramDoes();
+    void closedStreamIsReported_data();
+    void closedStreamIsReported();
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
@@ -81,6 +84,7 @@ void TestBatch::parsesPuzzleLines_data()
     QTest::newRow("digit with an accent is no digit") << QStringLiteral("1\u0301") + dots.mid(1) << false << QStringLiteral("error: character 1 is '1\u0301', not a digit 1-9 or one of . 0 -");
     QTest::newRow("control character shown as its code") << dots.left(80) + u'\t' << true << "error: character 81 is '\\u0009', not a digit 1-9 or one of . 0 -";
     QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("no-break space, even pasting") << dots.left(40) + QChar(0x00A0) + dots.mid(41) << true << QStringLiteral("error: character 41 is '\u00A0', not a digit 1-9 or one of . 0 -");
     // clang-format on
 }
 
@@ -180,6 +184,7 @@ void TestBatch::commandLine_data()
     QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
     QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: Unknown option 'past'. (try --help)\n";
     QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
+    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: Unknown option 'help-all'. (try --help)\n";
     // clang-format on
 }
 
@@ -198,6 +203,54 @@ void TestBatch::commandLine()
     gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
                                      QRegularExpression::MultilineOption));
     QCOMPARE(gotErr, err);
+}
+
+// --help offers nothing that does not work as it says.
+void TestBatch::helpSaysWhatTheProgramDoes()
+{
+    QString out;
+    QString err;
+    QCOMPARE(runBatch({QStringLiteral("--help")}, {}, &out, &err), 0);
+    QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
+             qPrintable(out));
+}
+
+void TestBatch::closedStreamIsReported_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("input closed")          << "<&-" << QStringList{}          << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
+    QTest::newRow("output closed")         << ">&-" << QStringList{}          << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
+    QTest::newRow("both closed")           << "<&- >&-" << QStringList{}      << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
+    QTest::newRow("output closed, --help") << ">&-" << QStringList{"--help"}  << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
+    // clang-format on
+}
+
+// Started with a standard stream closed, the program says so, rather than
+// naming the failure of whatever file took the stream's number.
+void TestBatch::closedStreamIsReported()
+{
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                              QStringLiteral(VAKKENWERK_BATCH)} +
+                      arguments);
+    QVERIFY(process.waitForStarted());
+    process.write(workedexample::puzzle.toLatin1() + '\n');
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    QString err = QString::fromUtf8(process.readAllStandardError());
+    err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
+                                  QRegularExpression::MultilineOption));
+    QCOMPARE(err, message);
+    QCOMPARE(process.exitCode(), 3);
 }
 
 void TestBatch::inputOrOutputFailureIsAnError_data()

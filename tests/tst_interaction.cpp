@@ -13,9 +13,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testboard;
@@ -40,6 +42,53 @@ void showActive(Thoofdblad &window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// Clicks `button` one of the ways a click reaches it besides the mouse and
+// the keyboard.
+void clickBy(QPushButton *button, const QString &way)
+{
+    if (way == QLatin1String("accessible press")) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else if (way == QLatin1String("animated click")) {
+        button->animateClick();
+    } else {
+        button->click();
+    }
+}
+
+// The control that has the focus, if one has.
+QObject *focusedControl(const Thoofdblad &window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && window.FindComponent(focused->objectName()) == focused ? focused : nullptr;
+}
+
+// Counts the solve runs: each disables "starten" once.
+class RunCounter : public QObject
+{
+public:
+    explicit RunCounter(Thoofdblad &window) : m_startknop(window.startknop)
+    {
+        m_startknop->installEventFilter(this);
+    }
+    int runs = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_startknop && event->type() == QEvent::EnabledChange &&
+            !m_startknop->isEnabled())
+            ++runs;
+        return false;
+    }
+
+private:
+    QPushButton *m_startknop;
+};
+
+// Long enough for an animated click to let go.
+constexpr int animatedClickMs = 300;
+
 } // namespace
 
 class TestInteraction : public QObject
@@ -51,13 +100,20 @@ private slots:
     void inputMethodTextPassesTheKeyFilter();
     void insertedTextStaysWholeAndOnOneLine_data();
     void insertedTextStaysWholeAndOnOneLine();
+    void textWrittenFromOutsideKeepsToOneCharacter_data();
+    void textWrittenFromOutsideKeepsToOneCharacter();
+    void keyWithNullTextIsIgnored();
     void pastedEmojiIsReportedWhole();
     void keysACellHasNoUseForDoNotScroll_data();
     void keysACellHasNoUseForDoNotScroll();
     void enterOnAFocusedButtonClicksIt_data();
     void enterOnAFocusedButtonClicksIt();
     void runLeavesNoFocusAndTheViewWhereItWas();
+    void failedRunLeavesNoFocusOnceItsReportIsDismissed();
     void clicksDuringARunAreDropped();
+    void clicksBegunDuringARunAreNotCarriedOut_data();
+    void clicksBegunDuringARunAreNotCarriedOut();
+    void releaseOfAPressBeforeARunIsDelivered();
     void closeDuringARunWaitsForItsReport_data();
     void closeDuringARunWaitsForItsReport();
     void accessibleNamesSayWhereTheUserIs_data();
@@ -81,6 +137,10 @@ void TestInteraction::inputMethodTextPassesTheKeyFilter_data()
     QTest::newRow("emoji") << "" << QStringLiteral("😀") << "";
     QTest::newRow("letter then digit") << "" << "a7" << "7";
     QTest::newRow("digit into full cell") << "4" << "6" << "4";
+    QTest::newRow("null character") << "" << QString(QChar(0)) << "";
+    QTest::newRow("null character then digit") << "" << QString(QChar(0)) + u'7' << "7";
+    QTest::newRow("backspace") << "" << "\b" << "";
+    QTest::newRow("backspace then digit") << "" << "\b3" << "3";
     // clang-format on
 }
 
@@ -122,6 +182,12 @@ void TestInteraction::insertedTextStaysWholeAndOnOneLine_data()
     QTest::newRow("into full cell, before") << "7" << false << true << QStringLiteral("😀") << "7";
     QTest::newRow("over selected digit") << "7" << true << false << "5" << "5";
     QTest::newRow("emoji over selected digit") << "7" << true << false << QStringLiteral("😀1") << QStringLiteral("😀");
+    // What is pasted may end with what the selection holds.
+    QTest::newRow("two digits over selected digit") << "8" << true << false << "62" << "6";
+    QTest::newRow("ending with the selected digit") << "5" << true << false << "35" << "3";
+    QTest::newRow("emoji with a skin tone over it") << QStringLiteral("👍") << true << false << QStringLiteral("👍🏽") << QStringLiteral("👍🏽");
+    QTest::newRow("flag over its first letter") << QStringLiteral("🇳") << true << false << QStringLiteral("🇳🇱") << QStringLiteral("🇳🇱");
+    QTest::newRow("accented letter over its letter") << "e" << true << false << QStringLiteral("e\u0301") << QStringLiteral("e\u0301");
     // clang-format on
 }
 
@@ -154,6 +220,68 @@ void TestInteraction::insertedTextStaysWholeAndOnOneLine()
     QGuiApplication::clipboard()->setText(pasted);
     edit->paste();
     QCOMPARE(edit->text(), result);
+}
+
+void TestInteraction::textWrittenFromOutsideKeepsToOneCharacter_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("result");
+    // clang-format off
+    QTest::newRow("two digits over a digit") << "5" << "45" << "4";
+    QTest::newRow("digit then the digit it holds") << "5" << "55" << "5";
+    QTest::newRow("line break first") << "" << "\n3" << "";
+    QTest::newRow("line break first, over a digit") << "5" << "\n3" << "";
+    QTest::newRow("line break after") << "5" << "5\n" << "5";
+    QTest::newRow("emoji and a digit") << "" << QStringLiteral("😀1") << QStringLiteral("😀");
+    QTest::newRow("flag") << "" << QStringLiteral("🇳🇱") << QStringLiteral("🇳🇱");
+    // The program's own writes: one digit, or empty.
+    QTest::newRow("digit") << "" << "7" << "7";
+    QTest::newRow("empty") << "7" << "" << "";
+    // clang-format on
+}
+
+// The edit keeps whatever setText gives it, whatever its validator says; so
+// does the accessibility interface, which writes through setText.
+void TestInteraction::textWrittenFromOutsideKeepsToOneCharacter()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, written);
+    QFETCH(QString, result);
+    Thoofdblad window;
+    QLineEdit *edit = cell(window, 30);
+    QSignalSpy changes(edit, &QLineEdit::textChanged);
+
+    edit->setText(start);
+    edit->setText(written);
+    QCOMPARE(edit->text(), result);
+    QCOMPARE(changes.isEmpty() ? QString() : changes.last().at(0).toString(), result);
+
+    edit->setText(start);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible && accessible->editableTextInterface());
+    accessible->editableTextInterface()->replaceText(0, int(start.size()), written);
+    QCOMPARE(edit->text(), result);
+
+    // Typing goes on from there as ever.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("9"));
+    QCOMPARE(edit->text(), QStringLiteral("9"));
+}
+
+// A key event whose text is the null character is no character and no
+// shortcut: a Ctrl+V carrying it pastes nothing. Shift+Insert still pastes.
+void TestInteraction::keyWithNullTextIsIgnored()
+{
+    Thoofdblad window;
+    QLineEdit *edit = cell(window, 30);
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0)));
+    QApplication::sendEvent(edit, &press);
+    QCOMPARE(edit->text(), QString());
+
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QStringLiteral("5"));
 }
 
 void TestInteraction::pastedEmojiIsReportedWhole()
@@ -241,6 +369,40 @@ void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
     QCOMPARE(window.verticalScrollBar()->value(), 0);
 }
 
+// The report of a failed run is a message box; once it is dismissed no control
+// has the focus, as after a run that ends well.
+void TestInteraction::failedRunLeavesNoFocusOnceItsReportIsDismissed()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    cell(window, 1)->setText(QStringLiteral("1"));
+    cell(window, 81)->setText(QStringLiteral("x"));
+    window.startknop->setFocus();
+
+    QString report;
+    QTimer dismiss; // the box comes after the run's own message points
+    QObject::connect(&dismiss, &QTimer::timeout, &window, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            report = box->text();
+            box->accept();
+        }
+    });
+    dismiss.start(20);
+    QTest::keyClick(window.startknop, Qt::Key_Return);
+    QCOMPARE(report, QStringLiteral("'x' is not a valid integer value."));
+    // The desktop gives the window back its activation.
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(focusedControl(window), nullptr);
+
+    // Backspace erases no cell; Tab starts at the first cell.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Backspace);
+    QCOMPARE(cell(window, 1)->text(), QStringLiteral("1"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), cell(window, 1));
+}
+
 // Clicks on "starten" and "opnieuw" that reach the window while a run holds it
 // are dropped: no run inside the run, no reset of its result afterwards.
 void TestInteraction::clicksDuringARunAreDropped()
@@ -271,6 +433,97 @@ void TestInteraction::clicksDuringARunAreDropped()
     queueClick(window, window.opnieuwknop);
     QCoreApplication::processEvents();
     QCOMPARE(resets.size(), 1);
+}
+
+void TestInteraction::clicksBegunDuringARunAreNotCarriedOut_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("duringPasses");
+    for (const char *button : {"startknop", "opnieuwknop"}) {
+        for (const char *way : {"accessible press", "animated click", "click()"}) {
+            QTest::addRow("%s, %s, at the first message point", button, way)
+                << button << way << false;
+            QTest::addRow("%s, %s, at the last message point", button, way)
+                << button << way << true;
+        }
+    }
+}
+
+// A click that does not come as a mouse or key event, begun while a run holds
+// the window, is not carried out: not during the run, and not once its
+// animated click lets go after the run.
+void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, way);
+    QFETCH(bool, duringPasses);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    auto *target = qobject_cast<QPushButton *>(window.FindComponent(button));
+    const RunCounter counter(window);
+
+    const auto queueClick = [&] {
+        QMetaObject::invokeMethod(
+            &window, [&] { clickBy(target, way); }, Qt::QueuedConnection);
+    };
+    QMetaObject::Connection connection;
+    if (duringPasses) {
+        connection =
+            QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+                QObject::disconnect(connection);
+                queueClick();
+            });
+    } else {
+        queueClick();
+    }
+    window.startknop->click();
+    QTest::qWait(animatedClickMs);
+
+    QCOMPARE(counter.runs, 1);
+    QCOMPARE(cellsText(window), workedexample::solution);
+    QVERIFY(inputsEnabled(window));
+
+    // Once the run is over, the same click is carried out.
+    clickBy(target, way);
+    QTest::qWait(animatedClickMs);
+    if (target == window.startknop)
+        QCOMPARE(counter.runs, 2);
+    else
+        QCOMPARE(cellsText(window), QString(81, u'.'));
+}
+
+// Held on a scroll bar's arrow before a run and let go during it, the mouse
+// button lets go of the arrow: the view does not go on creeping.
+void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
+{
+    Thoofdblad window;
+    showActive(window);
+    QScrollBar *bar = window.verticalScrollBar();
+    const QPoint downArrow = bar->mapTo(&window, QPoint(bar->width() / 2, bar->height() - 3));
+
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow);
+    QVERIFY(bar->value() > 0);
+    QMetaObject::invokeMethod(
+        &window, [&] { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow); },
+        Qt::QueuedConnection);
+    window.startknop->click();
+    const int afterRun = bar->value();
+    QTest::qWait(800); // past the arrow's first repeat
+    QCOMPARE(bar->value(), afterRun);
+
+    // A press during a run is dropped with its release.
+    QVERIFY(enter(window, workedexample::puzzle));
+    QMetaObject::Connection connection;
+    connection = QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+        QObject::disconnect(connection);
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow);
+    });
+    window.startknop->click();
+    QTest::qWait(800);
+    QCOMPARE(bar->value(), afterRun);
 }
 
 void TestInteraction::closeDuringARunWaitsForItsReport_data()

@@ -26,7 +26,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -50,6 +52,34 @@ QString failure(const char *what)
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// The standard streams the program was started without (`<&-`, `>&-`).
+struct ClosedStreams
+{
+    bool input = false;
+    bool output = false;
+};
+
+// Finds which of standard input, output and error are closed, and holds each
+// closed one open on /dev/null, read-only: no file that the program (or Qt)
+// opens later takes its number and is read or written in its place, and
+// writing to it fails.
+ClosedStreams holdClosedStreams()
+{
+    ClosedStreams closed;
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held != -1 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+        closed.input |= fd == STDIN_FILENO;
+        closed.output |= fd == STDOUT_FILENO;
+    }
+    return closed;
+}
+
 // The name this program was started under, for its messages.
 QString programName()
 {
@@ -61,9 +91,29 @@ struct Options
     bool paste = false;
 };
 
+// Says that a closed standard stream cannot be used; gives the exit status.
+int closedStreamFailure(const char *what, const char *stream)
+{
+    std::fprintf(stderr, "%s: %s: %s is closed\n", qPrintable(programName()), what, stream);
+    return ioFailed;
+}
+
+// Writes `text` to standard output, for --help and --version.
+int print(const QString &text, const ClosedStreams &closed)
+{
+    if (closed.output)
+        return closedStreamFailure("cannot write standard output", "standard output");
+    std::fputs(qPrintable(text), stdout);
+    if (std::fflush(stdout) == 0)
+        return allRun;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(programName()),
+                 qPrintable(failure("cannot write standard output")));
+    return ioFailed;
+}
+
 // Reads the command line. Returns the options, or the exit status when the
 // program ends here (after --help, --version or a wrong command line).
-std::variant<Options, int> readCommandLine()
+std::variant<Options, int> readCommandLine(const ClosedStreams &closed)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -75,11 +125,16 @@ std::variant<Options, int> readCommandLine()
         "Standard error: bad lines, error reports and a summary.\n"
         "Exit status: 0 all well, 1 a bad line or inputs left disabled, 2 a wrong command "
         "line, 3 input or output failed. See vakkenwerk-batch(6)."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Not Qt's help option: that also offers --help-all, which parse() leaves
+    // unanswered (the puzzles would run), for Qt's own options.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption pasteOption(
         QStringLiteral("paste"),
-        QStringLiteral("Take any other printable character as a cell text put in by pasting."));
+        QStringLiteral("Take any other printable character but a space (an emoji, a letter) as "
+                       "a cell text put in by pasting."));
     parser.addOption(pasteOption);
 
     const QString program = programName();
@@ -88,20 +143,22 @@ std::variant<Options, int> readCommandLine()
                      qPrintable(parser.errorText()));
         return badUsage;
     }
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return std::fflush(stdout) == 0 ? allRun : ioFailed;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("%s %s (file version %s)\n", qPrintable(program), VAKKENWERK_PRODUCT_VERSION,
-                    VAKKENWERK_FILE_VERSION);
-        return std::fflush(stdout) == 0 ? allRun : ioFailed;
-    }
+    if (parser.isSet(helpOption))
+        return print(parser.helpText(), closed);
+    if (parser.isSet(versionOption))
+        return print(QStringLiteral("%1 %2 (file version %3)\n")
+                         .arg(program, QStringLiteral(VAKKENWERK_PRODUCT_VERSION),
+                              QStringLiteral(VAKKENWERK_FILE_VERSION)),
+                     closed);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s: unexpected argument '%s' (puzzles come on standard input)\n",
                      qPrintable(program), qPrintable(parser.positionalArguments().constFirst()));
         return badUsage;
     }
+    if (closed.input)
+        return closedStreamFailure("cannot read standard input", "standard input");
+    if (closed.output)
+        return closedStreamFailure("cannot write standard output", "standard output");
     return Options{parser.isSet(pasteOption)};
 }
 
@@ -217,9 +274,10 @@ int summarise(Tally &tally)
 
 int main(int argc, char *argv[])
 {
+    const ClosedStreams closed = holdClosedStreams();
     HeadlessApplication qtApplication(argc, argv);
 
-    const auto options = readCommandLine();
+    const auto options = readCommandLine(closed);
     if (const int *status = std::get_if<int>(&options))
         return *status;
 

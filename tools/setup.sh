@@ -25,6 +25,9 @@ test_packages=(
     # ... and on other desktops: a dark colour scheme, a window manager,
     # Wayland (a compositor and Qt's plugin for it)
     qt6ct openbox weston qt6-wayland
+    # The accessibility scenario: a session bus, the accessibility bus and its
+    # registry, an AT-SPI client, and gdb to hold a run
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi gdb
 )
 
 # install_missing_packages [PACKAGE...]: installs those of the packages that

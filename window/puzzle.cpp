@@ -165,8 +165,9 @@ void Thoofdblad::wireEvents()
 
 void Thoofdblad::onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender))
 {
-    connect(button, &QPushButton::clicked, this,
-            [this, button, handler] { Application().guard([&] { (this->*handler)(button); }); });
+    static_cast<TButton *>(button)->OnClick = [this, handler](QObject *Sender) {
+        (this->*handler)(Sender);
+    };
 }
 
 void Thoofdblad::FormCreate(QObject * /*Sender*/)

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""The window driven through the accessibility bus, as a screen reader or a
+voice-control client drives it, on a virtual X display.
+
+Starts Xvfb, a D-Bus session bus and the accessibility bus (at-spi2-core), and
+the program under gdb with Qt's accessibility switched on. Through AT-SPI it
+writes the puzzle into the cells and presses "starten". gdb, in non-stop mode,
+stops only the window's thread inside the solve run, so the run holds the
+window as it would on a slow machine while the program's D-Bus thread still
+takes requests: "opnieuw" is pressed through AT-SPI then. Once the run is let
+go, the 81 cells read through AT-SPI must still hold the solved board.
+
+Exits 77 (skipped) when a tool it needs is missing.
+"""
+
+import argparse
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+
+
+def read_boards(path):
+    """The named boards of a data file: one a line, name then 81 cells."""
+    boards = {}
+    with open(path) as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                name, cells = line.split()
+                boards[name] = cells
+    return boards
+
+
+WORKED_EXAMPLE = read_boards(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "worked-example.txt"))
+EXAMPLE = WORKED_EXAMPLE["puzzle"]
+EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
+# Called in every pass of a solve run, on the window's thread.
+SOLVER_ROUTINE = "Thoofdblad::controleuniekperrij"
+SKIPPED = 77
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok      " if condition else "FAILED  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+# --- The accessibility client, run in a process of its own on the buses ---
+
+def client(arguments):
+    import pyatspi
+
+    def application():
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                app = desktop.getChildAtIndex(index)
+                if app is not None and app.name == "vakkenwerk":
+                    return app
+            time.sleep(0.2)
+        raise RuntimeError("vakkenwerk is not on the accessibility bus")
+
+    def controls(node, found):
+        # Check boxes hold nothing further; the cells and buttons are found
+        # by their accessible names.
+        role = node.getRole()
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON):
+            found[node.name] = node
+            return
+        if role == pyatspi.ROLE_CHECK_BOX:
+            return
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                controls(child, found)
+
+    found = {}
+    controls(application(), found)
+    cells = [found["rij %d, kolom %d" % (n // 9 + 1, n % 9 + 1)] for n in range(81)]
+    command = arguments[0]
+    if command == "enter":
+        for cell, text in zip(cells, arguments[1]):
+            cell.queryEditableText().setTextContents("" if text == "." else text)
+    elif command in ("press", "press-when-told"):
+        action = found[arguments[1]].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        press = names.index("Press") if "Press" in names else 0
+        if command == "press-when-told":
+            # All asked beforehand: the press itself is one request, which
+            # the program's D-Bus thread takes while the window's is held.
+            print("ready", flush=True)
+            sys.stdin.readline()
+        action.doAction(press)
+    elif command == "cells":
+        texts = [cell.queryText().getText(0, -1) for cell in cells]
+        print("".join(text if text else "." for text in texts), flush=True)
+    else:
+        raise RuntimeError("unknown request " + command)
+    return 0
+
+
+# --- The scenario ---
+
+class Session:
+    """Xvfb, a session bus and the accessibility bus."""
+
+    def __init__(self):
+        self.processes = []
+        read, write = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = self.read_line(read, "Xvfb")
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("QT_QPA_PLATFORM", None)  # the real X display, not offscreen
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("AT_SPI_BUS_ADDRESS", None)
+        self.env["LANG"] = "C.UTF-8"
+
+        read, write = os.pipe()
+        self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    "--print-address=%d" % write], pass_fds=(write,), env=self.env)
+        os.close(write)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(read, "dbus-daemon")
+        # The accessibility bus, its registry started on demand by that bus.
+        self.start([launcher(), "--launch-immediately"], env=self.env,
+                   stderr=subprocess.DEVNULL)
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, **options)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def read_line(fd, what):
+        text = b""
+        while not text.endswith(b"\n"):
+            chunk = os.read(fd, 256)
+            if not chunk:
+                raise RuntimeError(what + " did not start")
+            text += chunk
+        os.close(fd)
+        return text.decode().strip()
+
+    def ask(self, *request, timeout=60):
+        """Runs one request of the accessibility client; gives its output."""
+        result = subprocess.run([client_python(), os.path.abspath(__file__), "--client",
+                                 *request], env=self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if result.returncode != 0:
+            raise RuntimeError("accessibility client %s: %s" % (request, result.stderr))
+        return result.stdout.strip()
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+class Debugger:
+    """The program under gdb in non-stop mode, driven through its machine
+    interface: a stop halts the window's thread only."""
+
+    def __init__(self, session, program):
+        # A traced process cannot look for leaks; libxkbcommon-x11 hands
+        # strndup a keymap name that the strict string checks take for an
+        # overflow (see scenario.py).
+        asan = [option for option in os.environ.get("ASAN_OPTIONS", "").split(":")
+                if option and not option.startswith(("detect_leaks", "strict_string_checks"))]
+        env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   ASAN_OPTIONS=":".join(asan + ["detect_leaks=0", "strict_string_checks=0"]))
+        self.process = session.start(
+            ["gdb", "-nx", "-q", "--interpreter=mi2", program], env=env,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True, bufsize=1)
+        self.lines = queue.Queue()
+        threading.Thread(target=self.read, daemon=True).start()
+        for command in ("-gdb-set non-stop on", "-gdb-set mi-async on",
+                        "-gdb-set pagination off", "-gdb-set confirm off"):
+            self.command(command)
+
+    def read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+
+    def wait_for(self, prefix, timeout=60):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise RuntimeError("gdb: no %s within %d s" % (prefix, timeout))
+            if line.startswith("^error"):
+                raise RuntimeError("gdb: " + line)
+            if line.startswith(prefix):
+                return line
+
+    def command(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.wait_for("^")
+
+
+def launcher():
+    for path in ("/usr/libexec/at-spi-bus-launcher",
+                 "/usr/lib/at-spi2-core/at-spi-bus-launcher"):
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def client_python():
+    """An interpreter that has pyatspi (the system's, where another python3
+    comes first on the path)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if python and subprocess.run([python, "-c", "import pyatspi"],
+                                     capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+def missing_tools():
+    missing = [tool for tool in ("Xvfb", "dbus-daemon", "gdb") if not shutil.which(tool)]
+    if not launcher():
+        missing.append("at-spi-bus-launcher")
+    if not client_python():
+        missing.append("pyatspi")
+    return missing
+
+
+def scenario(session, program):
+    debugger = Debugger(session, program)
+    debugger.command("-exec-run")
+    session.ask("enter", EXAMPLE)
+    check(session.ask("cells") == EXAMPLE, "the puzzle written through AT-SPI is in the cells")
+
+    press = subprocess.Popen([client_python(), os.path.abspath(__file__), "--client",
+                              "press-when-told", "opnieuw"], env=session.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    check(press.stdout.readline().strip() == "ready", "opnieuw is found through AT-SPI")
+
+    # Hold the next solve run inside its passes, on the window's thread only.
+    debugger.command("-break-insert " + SOLVER_ROUTINE)
+    session.ask("press", "starten")
+    debugger.wait_for('*stopped,reason="breakpoint-hit"')
+    debugger.command("-break-delete")
+
+    # Pressed while the run holds the window: the program's D-Bus thread takes
+    # the request, the window's thread handles it at the run's last message
+    # point, and its animated click lets go after the run.
+    press.stdin.write("go\n")
+    press.stdin.flush()
+    time.sleep(2)
+    check(press.poll() is None, "the press waits while the run holds the window")
+    debugger.command("-exec-continue --all")
+    press.wait(timeout=60)
+    time.sleep(1)  # past the animated click
+
+    cells = session.ask("cells")
+    check(cells == EXAMPLE_SOLVED,
+          "pressed during the run, opnieuw leaves the solved board (%s)" % cells)
+
+    # Once the run is over, the same press clears the board.
+    session.ask("press", "opnieuw")
+    time.sleep(1)
+    check(session.ask("cells") == "." * 81, "pressed after the run, opnieuw clears the board")
+
+    session.ask("press", "Stoppen")
+    ended = debugger.wait_for("*stopped", timeout=60)
+    check(ended.startswith('*stopped,reason="exited-normally"'), "Stoppen ends the program")
+    debugger.command("-gdb-exit")
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--client":
+        return client(sys.argv[2:])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    arguments = parser.parse_args()
+
+    missing = missing_tools()
+    if missing:
+        if os.environ.get("VAKKENWERK_NO_SKIP"):
+            print("FAILED: missing " + ", ".join(missing))
+            return 1
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIPPED
+    session = Session()
+    try:
+        scenario(session, arguments.program)
+    finally:
+        session.close()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
