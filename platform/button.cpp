@@ -7,7 +7,11 @@
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
-    // Return is the focused button's, not a default button's.
+    // Return is the focused button's, not a default button's. Not
+    // setAutoDefault(true), which would also make Return click: the style then
+    // draws the button inset within its place, leaving room for a default
+    // button's frame, and the class library's buttons fill their place. So
+    // keyPressEvent clicks on Return and Enter itself.
     setAutoDefault(false);
     // Every way of clicking a button goes down first (pressed) and lets go
     // with the click (clicked).

@@ -9,6 +9,10 @@
 // enabled again, as if given afterwards. Close requests, repaints, mouse moves
 // and the wheel still go through.
 //
+// Not QEventLoop::ExcludeUserInputEvents for the handler's message points:
+// that keeps the input back and delivers it at the next message point without
+// the flag, which is exactly the carrying out afterwards that must not happen.
+//
 // A press is dropped with everything that belongs to it (its release, a double
 // click); the release of a mouse button pressed before the lock is delivered,
 // so that the control it was pressed on (a scroll bar's arrow) lets go.

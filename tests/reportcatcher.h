@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Records the application's error reports instead of showing message boxes,
 // for as long as it lives.
 class ReportCatcher
@@ -14,6 +16,8 @@ public:
         m_previous = Application().setReporter([this](const QString &caption, const QString &text) {
             reports << caption + u'|' + text;
             texts << text;
+            if (whenReported)
+                whenReported();
         });
     }
     ~ReportCatcher() { Application().setReporter(m_previous); }
@@ -22,6 +26,7 @@ public:
 
     QStringList reports; // "caption|text"
     QStringList texts;
+    std::function<void()> whenReported; // called as each report is made
 
 private:
     TApplication::Reporter m_previous;

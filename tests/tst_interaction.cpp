@@ -287,13 +287,10 @@ void TestInteraction::keyWithNullTextIsIgnored()
 void TestInteraction::pastedEmojiIsReportedWhole()
 {
     Thoofdblad window;
-    QStringList reports;
-    const auto previous =
-        Application().setReporter([&](const QString &, const QString &text) { reports << text; });
+    ReportCatcher catcher;
     cell(window, 1)->insert(QStringLiteral("😀\n"));
     window.startknopClick(window.startknop);
-    Application().setReporter(previous);
-    QCOMPARE(reports, QStringList{QStringLiteral("'😀' is not a valid integer value.")});
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("'😀' is not a valid integer value.")});
 }
 
 void TestInteraction::keysACellHasNoUseForDoNotScroll_data()
@@ -551,16 +548,13 @@ void TestInteraction::closeDuringARunWaitsForItsReport()
     else
         queueClose();
 
-    QStringList reports;
     bool shownDuringReport = false;
-    const auto previous = Application().setReporter([&](const QString &, const QString &text) {
-        reports << text;
-        shownDuringReport = window.isVisible();
-    });
-    window.startknop->click();
-    Application().setReporter(previous);
-
-    QCOMPARE(reports, QStringList{QStringLiteral("'x' is not a valid integer value.")});
+    {
+        ReportCatcher catcher;
+        catcher.whenReported = [&] { shownDuringReport = window.isVisible(); };
+        window.startknop->click();
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("'x' is not a valid integer value.")});
+    }
     QVERIFY(shownDuringReport);
     QVERIFY(!window.isVisible());
 }

@@ -43,7 +43,8 @@ constexpr int ioFailed = 3;   // standard output not written, or standard input 
 // No puzzle line is longer: 81 characters of at most 32 bytes each in UTF-8 (a
 // character as a person sees it may be several code points, such as an emoji
 // with a skin tone or a letter with accents), and a carriage return.
-constexpr qsizetype maxLineBytes = 81 * 32 + 1;
+constexpr int puzzleCharacters = 81;
+constexpr qsizetype maxLineBytes = puzzleCharacters * 32 + 1;
 
 // Why standard input or output failed: `what`, and the system's reason.
 QString failure(const char *what)
@@ -196,7 +197,10 @@ Tally runPuzzles(const Options &options)
             break;
         }
         if (result == LineReader::Result::TooLong) {
-            const bool manyCharacters = characters(QString::fromUtf8(bytes)).size() > 82;
+            // The first maxLineBytes bytes hold more characters than a puzzle
+            // and the carriage return a line may end with.
+            const bool manyCharacters =
+                characters(QString::fromUtf8(bytes)).size() > puzzleCharacters + 1;
             err << "line " << lineNumber << ": not a puzzle: "
                 << (manyCharacters ? "has more than 81 characters, a puzzle has 81"
                                    : "longer than any puzzle can be")
