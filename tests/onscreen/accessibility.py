@@ -22,26 +22,14 @@ import sys
 import threading
 import time
 
+from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb
 
 
-def read_boards(path):
-    """The named boards of a data file: one a line, name then 81 cells."""
-    boards = {}
-    with open(path) as lines:
-        for line in lines:
-            if line.strip() and not line.startswith("#"):
-                name, cells = line.split()
-                boards[name] = cells
-    return boards
 
-
-WORKED_EXAMPLE = read_boards(os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "worked-example.txt"))
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 # Called in every pass of a solve run, on the window's thread.
 SOLVER_ROUTINE = "Thoofdblad::controleuniekperrij"
-SKIPPED = 77
 
 failures = []
 
@@ -114,12 +102,9 @@ class Session:
 
     def __init__(self):
         self.processes = []
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = self.read_line(read, "Xvfb")
-        self.env = dict(os.environ, DISPLAY=":" + number)
+        server, name = start_xvfb()
+        self.processes.append(server)
+        self.env = dict(os.environ, DISPLAY=name)
         self.env.pop("QT_QPA_PLATFORM", None)  # the real X display, not offscreen
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
@@ -290,13 +275,9 @@ def main():
     parser.add_argument("--program", required=True)
     arguments = parser.parse_args()
 
-    missing = missing_tools()
-    if missing:
-        if os.environ.get("VAKKENWERK_NO_SKIP"):
-            print("FAILED: missing " + ", ".join(missing))
-            return 1
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIPPED
+    status = missing_tools_status("the accessibility scenario", missing_tools())
+    if status is not None:
+        return status
     session = Session()
     try:
         scenario(session, arguments.program)

@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb
+
 # Centre of Edit1 in the window's coordinates, and the inside of the cell
 # (within its sunken frame).
 EDIT1 = (20, 38)
@@ -94,23 +96,12 @@ class Display:
     """Xvfb of the given size, with nothing else on it until asked."""
 
     def __init__(self, size, shots):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
-             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
+        self.server, name = start_xvfb(size)
         self.shots = shots
         self.home = tempfile.mkdtemp(prefix="vakkenwerk-desktops-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+        self.env = dict(os.environ, DISPLAY=name,
                         HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                         XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
         for name in ("QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "WAYLAND_DISPLAY",
@@ -324,21 +315,11 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--shots", required=True)
     arguments = parser.parse_args()
-    missing = missing_tools()
-    if missing:
-        if os.environ.get("VAKKENWERK_NO_SKIP"):
-            print("FAILED: this machine lacks " + ", ".join(missing), flush=True)
-            return 1
-        print("SKIP: this machine lacks " + ", ".join(missing), flush=True)
-        return 77
+    status = missing_tools_status("the scenario on other desktops", missing_tools())
+    if status is not None:
+        return status
     os.makedirs(arguments.shots, exist_ok=True)
-    # As in scenario.py: libdbus keeps a few bytes until exit, and
-    # libxkbcommon-x11 trips the strict string checks.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    os.environ["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
-    asan = [option for option in os.environ.get("ASAN_OPTIONS", "").split(":")
-            if option and not option.startswith("strict_string_checks")]
-    os.environ["ASAN_OPTIONS"] = ":".join(asan + ["strict_string_checks=0"])
+    sanitize_gui_processes()
 
     dark_scheme(arguments)
     window_manager(arguments)

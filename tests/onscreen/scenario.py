@@ -26,19 +26,9 @@ import subprocess
 import sys
 import time
 
-def read_boards(path):
-    """The named boards of a data file: one a line, name then 81 cells."""
-    boards = {}
-    with open(path) as lines:
-        for line in lines:
-            if line.strip() and not line.startswith("#"):
-                name, cells = line.split()
-                boards[name] = cells
-    return boards
+from onscreen import (WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes,
+                      start_xvfb)
 
-
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
-WORKED_EXAMPLE = read_boards(os.path.join(DATA, "worked-example.txt"))
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 # Needs more than singles (from qqwing, "expert"): the longest runs.
@@ -59,19 +49,8 @@ def check(condition, what):
 
 class Display:
     def __init__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.server, name = start_xvfb()
+        self.env = dict(os.environ, DISPLAY=name)
         self.env.pop("QT_QPA_PLATFORM", None)  # the real X display, not offscreen
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["LANG"] = "C.UTF-8"  # Qt's Compose tables come with the locale
@@ -266,22 +245,14 @@ def main():
     parser.add_argument("--batch", required=True)
     parser.add_argument("--shots", required=True)
     arguments = parser.parse_args()
-    missing = [tool for tool in ("Xvfb", "xdotool", "setxkbmap", "xwd", "pnmtopng")
-               if not shutil.which(tool)]
-    if missing:
-        required = bool(os.environ.get("VAKKENWERK_NO_SKIP"))
-        print("%s: the on-screen scenario needs %s (./test.sh installs them)"
-              % ("FAILED" if required else "SKIP", ", ".join(missing)))
-        return 1 if required else 0
+    status = missing_tools_status(
+        "the on-screen scenario",
+        [tool for tool in ("Xvfb", "xdotool", "setxkbmap", "xwd", "pnmtopng")
+         if not shutil.which(tool)])
+    if status is not None:
+        return status
     os.makedirs(arguments.shots, exist_ok=True)
-    # A GUI process on X keeps a few bytes of libdbus until it exits.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    os.environ["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
-    # libxkbcommon-x11 hands strndup a keymap name that is not terminated
-    # within its buffer, which the strict string checks take for an overflow.
-    asan = [option for option in os.environ.get("ASAN_OPTIONS", "").split(":")
-            if option and not option.startswith("strict_string_checks")]
-    os.environ["ASAN_OPTIONS"] = ":".join(asan + ["strict_string_checks=0"])
+    sanitize_gui_processes()
 
     display = Display()
     try:

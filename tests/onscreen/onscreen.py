@@ -1,0 +1,68 @@
+"""What the on-screen scenarios share: the boards of the test data, a virtual
+X display, the sanitizers' settings for a GUI process, and the rule for a tool
+that the machine lacks."""
+
+import os
+import subprocess
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+SKIPPED = 77
+
+
+def read_boards(path):
+    """The named boards of a data file: one a line, name then 81 cells."""
+    boards = {}
+    with open(path) as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                name, cells = line.split()
+                boards[name] = cells
+    return boards
+
+
+WORKED_EXAMPLE = read_boards(os.path.join(DATA, "worked-example.txt"))
+
+
+def start_xvfb(size=(1024, 768), **options):
+    """Starts Xvfb on a display of its own choosing; returns the process and
+    the display's name (":N")."""
+    read, write = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
+         "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL, **options)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def sanitize_gui_processes():
+    """The sanitizers' settings for the GUI processes the scenarios start.
+
+    A GUI process on X keeps a few bytes of libdbus until it exits; and
+    libxkbcommon-x11 hands strndup a keymap name that is not terminated within
+    its buffer, which the strict string checks take for an overflow."""
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    os.environ["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
+    asan = [option for option in os.environ.get("ASAN_OPTIONS", "").split(":")
+            if option and not option.startswith("strict_string_checks")]
+    os.environ["ASAN_OPTIONS"] = ":".join(asan + ["strict_string_checks=0"])
+
+
+def missing_tools_status(what, missing):
+    """None when nothing is missing; else says so and gives the exit status:
+    skipped when run by hand, a failure under ./test.sh (VAKKENWERK_NO_SKIP),
+    which installs every tool."""
+    if not missing:
+        return None
+    if os.environ.get("VAKKENWERK_NO_SKIP"):
+        print("FAILED: %s needs %s" % (what, ", ".join(missing)), flush=True)
+        return 1
+    print("SKIP: %s needs %s (./test.sh installs it)" % (what, ", ".join(missing)),
+          flush=True)
+    return SKIPPED
