@@ -12,6 +12,16 @@
 
 #include <cstdio>
 
+// Under valgrind's callgrind, the instructions up to the window exposed are
+// written out at that moment (bench/per_board.sh reads them); elsewhere this
+// does nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VAKKENWERK_COUNT_UP_TO_HERE() CALLGRIND_DUMP_STATS_AT("exposed")
+#else
+#define VAKKENWERK_COUNT_UP_TO_HERE()
+#endif
+
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
@@ -24,6 +34,7 @@ int main(int argc, char *argv[])
     hoofdblad.show();
     while (!hoofdblad.windowHandle() || !hoofdblad.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    VAKKENWERK_COUNT_UP_TO_HERE();
 
     std::printf("%.2f ms from main() to the window exposed\n", sinceMain.nsecsElapsed() / 1e6);
     return 0;

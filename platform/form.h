@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QStringView>
 
+#include <vector>
+
 // A window that scrolls over all of its controls and finds them by name.
 // The controls sit on one content widget, at fixed places in the scrollable
 // area; the scroll range covers every one of them.
@@ -34,6 +36,10 @@ protected:
     // passing the focus on (and scrolling the next control into view).
     bool focusNextPrevChild(bool next) override;
 
+    // Every scroll moves the content widget, and a resize changes the view:
+    // then the panels that only take updates in view are told whether they are.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // On its first showing the window is moved just enough to lie on the
     // screen's free area.
     void showEvent(QShowEvent *event) override;
@@ -57,6 +63,11 @@ protected:
     // groups rather than side by side on one widget.
     QWidget *createPanel(const QRect &area, QWidget *panel = nullptr);
 
+    // Lets `panel` (made by createPanel) take no updates while it lies wholly
+    // outside the view, so that a change to one of its controls costs no repaint
+    // bookkeeping there; it is repainted whole as it comes into view.
+    void updateOnlyInView(QWidget *panel);
+
     // Fixes the scroll range to cover every control, and sizes the window so
     // that the area inside its scroll bars is clientWidth x clientHeight and
     // cannot be resized.
@@ -66,6 +77,16 @@ private:
     // Sets the geometry of a child of the content widget or of a panel from a
     // place given in the coordinates of the scrollable area.
     void placeChild(QWidget *child, const QRect &place) const;
+
+    // Lets the panels that lie in view take updates, and the others not.
+    void updatePanelsInView();
+
+    struct PanelInView
+    {
+        QWidget *panel;
+        QRect area; // in the coordinates of the scrollable area
+    };
+    std::vector<PanelInView> m_panelsInView;
 
     ComponentIndex m_components;
     bool m_shownBefore = false;

@@ -28,6 +28,8 @@ private slots:
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
+    void shownWindowGivesTheSameOutput_data();
+    void shownWindowGivesTheSameOutput();
 };
 
 namespace {
@@ -47,6 +49,13 @@ int runBatch(const QStringList &arguments, const QByteArray &input, QString *out
     *out = QString::fromUtf8(process.readAllStandardOutput());
     *err = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Standard error without the summary's timing and memory, which differ from
+// run to run.
+QString withoutFigures(QString err)
+{
+    return err.remove(QRegularExpression(QStringLiteral(", median solve run: .*")));
 }
 
 // The peak memory in KiB that the companion's summary gives, or -1.
@@ -269,6 +278,62 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(
         peak < baseline + 32 * 1024,
         qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
+}
+
+// The window is unshown unless --shown asks for it; every board of the test
+// data (pasted texts, conflicts and random boards among them) leaves the same
+// output and the same reports either way.
+void TestBatch::shownWindowGivesTheSameOutput_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("qqwing puzzles") << "qqwing.csv";
+    QTest::newRow("soak slice") << "soak-slice.csv";
+}
+
+void TestBatch::shownWindowGivesTheSameOutput()
+{
+    QFETCH(QString, file);
+    QFile data(QStringLiteral(VAKKENWERK_TEST_DATA "/") + file);
+    QVERIFY(data.open(QIODevice::ReadOnly | QIODevice::Text));
+    QByteArray boards;
+    int count = 0;
+    while (!data.atEnd()) {
+        const QList<QByteArray> fields = data.readLine().trimmed().split(',');
+        if (fields.size() >= 2 && !fields[1].isEmpty()) {
+            boards += fields[1] + '\n';
+            ++count;
+        }
+    }
+    QVERIFY(count > 0);
+
+    const auto run = [&](const QStringList &arguments, QString *out, QString *err) {
+        QProcess process;
+        process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
+        if (!process.waitForStarted())
+            return -1;
+        process.write(boards);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(900000))
+            return -1;
+        *out = QString::fromUtf8(process.readAllStandardOutput());
+        *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QString unshownOut;
+    QString unshownErr;
+    QString shownOut;
+    QString shownErr;
+    const int unshown = run({QStringLiteral("--paste")}, &unshownOut, &unshownErr);
+    const int shown =
+        run({QStringLiteral("--paste"), QStringLiteral("--shown")}, &shownOut, &shownErr);
+
+    QCOMPARE(shown, unshown);
+    QVERIFY2(unshown == 0, qPrintable(unshownErr));
+    QCOMPARE(unshownOut.count(u'\n'), count);
+    QVERIFY(unshownOut == shownOut); // QCOMPARE would print a megabyte
+    QVERIFY2(unshownErr.contains(QStringLiteral("puzzles read: %1,").arg(count)),
+             qPrintable(unshownErr));
+    QCOMPARE(withoutFigures(unshownErr), withoutFigures(shownErr));
 }
 
 QTEST_MAIN(TestBatch)

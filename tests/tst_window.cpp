@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -46,6 +47,8 @@ private slots:
     void startenSolvesThroughARealClick();
     void opnieuwClearsAfterARun();
     void stoppenCloses();
+    void screenShowsTheBoardWhereverItIsScrolled_data();
+    void screenShowsTheBoardWhereverItIsScrolled();
 };
 
 void TestWindow::controlsStandWhereTheLayoutSays_data()
@@ -290,6 +293,56 @@ void TestWindow::stoppenCloses()
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
     QTest::mouseClick(window.stopknop, Qt::LeftButton);
     QVERIFY(!window.isVisible());
+}
+
+// Parts of the board outside the view take no updates until they are scrolled
+// into view (see TForm::updateOnlyInView); what the screen shows must still be
+// the board as the window holds it, as a fresh drawing of the window shows it.
+void TestWindow::screenShowsTheBoardWhereverItIsScrolled_data()
+{
+    QTest::addColumn<double>("right"); // how far scrolled, 0 to 1 of the range
+    QTest::addColumn<double>("down");
+    QTest::addColumn<bool>("beforeTheRun"); // scrolled before the run, or after it
+    // clang-format off
+    QTest::newRow("candidates in view during the run") << 1.0 << 0.0 << true;
+    QTest::newRow("candidates come into view after the run") << 1.0 << 0.0 << false;
+    QTest::newRow("candidates partly in view") << 0.3 << 0.5 << true;
+    QTest::newRow("candidates come partly into view") << 0.3 << 0.5 << false;
+    QTest::newRow("done flags in view during the run") << 0.0 << 1.0 << true;
+    QTest::newRow("done flags come into view after the run") << 0.0 << 1.0 << false;
+    QTest::newRow("last candidates come into view") << 1.0 << 1.0 << false;
+    QTest::newRow("nothing of the board's state in view") << 0.0 << 0.0 << true;
+    // clang-format on
+}
+
+void TestWindow::screenShowsTheBoardWhereverItIsScrolled()
+{
+    QFETCH(double, right);
+    QFETCH(double, down);
+    QFETCH(bool, beforeTheRun);
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(enter(window, workedexample::puzzle));
+    const auto scroll = [&] {
+        QScrollBar *across = window.horizontalScrollBar();
+        QScrollBar *along = window.verticalScrollBar();
+        across->setValue(qRound(across->maximum() * right));
+        along->setValue(qRound(along->maximum() * down));
+    };
+    if (beforeTheRun)
+        scroll();
+    QApplication::processEvents();
+    window.startknop->click();
+    if (!beforeTheRun)
+        scroll();
+    QApplication::processEvents();
+    QCOMPARE(filledCount(window), 81);
+
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage drawnAfresh = window.grab().toImage();
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+             drawnAfresh.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestWindow)

@@ -1,7 +1,11 @@
 // vakkenwerk-batch: runs puzzles from standard input through the real window,
 // headless, and prints the state that each solve run leaves.
 //
-//   vakkenwerk-batch [--paste] < puzzles.txt
+//   vakkenwerk-batch [--paste] [--shown] < puzzles.txt
+//
+// The window is not shown unless --shown asks for it: a shown window repaints
+// at both message points of every run, which nobody sees here. The output is
+// the same either way.
 //
 // One puzzle a line (see board::parsePuzzle); blank lines are skipped. For each
 // puzzle one line goes to standard output (see batch::describe). Bad lines, the
@@ -59,6 +63,7 @@ QString programName()
 struct Options
 {
     bool paste = false;
+    bool shown = false;
 };
 
 // Reads the command line. Returns the options, or the exit status when the
@@ -81,6 +86,12 @@ std::variant<Options, int> readCommandLine()
         QStringLiteral("paste"),
         QStringLiteral("Take any other printable character as a cell text put in by pasting."));
     parser.addOption(pasteOption);
+    const QCommandLineOption shownOption(
+        QStringLiteral("shown"),
+        QStringLiteral("Show the window (on the offscreen platform unless QT_QPA_PLATFORM names "
+                       "another) and let each run repaint it, as the program does; slower, with "
+                       "the same output."));
+    parser.addOption(shownOption);
 
     const QString program = programName();
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -102,7 +113,7 @@ std::variant<Options, int> readCommandLine()
                      qPrintable(program), qPrintable(parser.positionalArguments().constFirst()));
         return badUsage;
     }
-    return Options{parser.isSet(pasteOption)};
+    return Options{parser.isSet(pasteOption), parser.isSet(shownOption)};
 }
 
 // What a batch of puzzles came to.
@@ -124,7 +135,8 @@ Tally runPuzzles(const Options &options)
     Application().setReporter([&report](const QString &, const QString &text) { report = text; });
 
     Thoofdblad window;
-    window.show();
+    if (options.shown)
+        window.show();
 
     QTextStream err(stderr);
     Tally tally;
