@@ -122,17 +122,21 @@ void Thoofdblad::createCells()
 {
     const QFont cellFont = sansSerif(layout::cellFontPixels);
     QWidget *boxes[4][4] = {};
-    for (int A = 1; A <= 3; ++A)
-        for (int B = 1; B <= 3; ++B)
+    for (int A = 1; A <= 3; ++A) {
+        for (int B = 1; B <= 3; ++B) {
             boxes[A][B] =
                 createPanel(layout::cell(3 * A - 2, 3 * B - 2) | layout::cell(3 * A, 3 * B));
+            // The cells take the font from their box as they are made, rather
+            // than laying out their text again for a font of their own.
+            boxes[A][B]->setFont(cellFont);
+        }
+    }
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             auto *cell =
                 createControl<TEdit>(ComponentName(u"Edit", board::cellNumber(R, C)).toString(),
                                      layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
             cell->SetMaxLength(1);
-            cell->setFont(cellFont);
             cell->setLayoutDirection(Qt::LeftToRight);
             cell->setCursor(Qt::IBeamCursor);
             if (layout::inGreenBox(R, C))
