@@ -29,7 +29,8 @@ QFont sansSerif(int pixels)
 // A group for the check boxes of one panel that lets each be checked on its
 // own. Unchecking a check box that belongs to no group makes Qt list all its
 // siblings to see whether one of them is checked exclusively; in a group it
-// asks the group, which knows.
+// asks the group, which knows. Each check box joins its group under its own
+// number (a group seeks a free number among all its members otherwise).
 QButtonGroup *checkBoxGroup(QWidget *panel)
 {
     auto *group = new QButtonGroup(panel);
@@ -85,33 +86,33 @@ void Thoofdblad::createControls()
     createLabel();
 }
 
-// The 27 x 27 candidates, disabled, on one panel per cell's block, on a panel
-// for the grid. Qt walks all the siblings of a check box when it is repainted:
-// on one widget with some 900 controls that walk would dominate the solve run.
-// The check boxes of a block form a group (see checkBoxGroup), and a block
-// takes no updates while it lies outside the view.
+// The 27 x 27 candidates, disabled, on one panel per box of the puzzle (the
+// blocks of its nine cells). Qt walks all the siblings of a check box, and of
+// each widget it lies in, when it is repainted: on one widget with some 900
+// controls that walk would dominate the solve run. The check boxes of a panel
+// form a group (see checkBoxGroup), and a panel takes no updates while it lies
+// outside the view.
 void Thoofdblad::createCandidates()
 {
-    QWidget *grid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
-    QWidget *blocks[10][10] = {};
-    QButtonGroup *groups[10][10] = {};
-    for (int R = 1; R <= 9; ++R) {
-        for (int C = 1; C <= 9; ++C) {
-            blocks[R][C] = createPanel(
-                layout::candidate(3 * R - 2, 3 * C - 2) | layout::candidate(3 * R, 3 * C), grid);
-            updateOnlyInView(blocks[R][C]);
-            groups[R][C] = checkBoxGroup(blocks[R][C]);
+    QWidget *boxes[4][4] = {};
+    QButtonGroup *groups[4][4] = {};
+    for (int A = 1; A <= 3; ++A) {
+        for (int B = 1; B <= 3; ++B) {
+            boxes[A][B] = createPanel(layout::candidate(9 * A - 8, 9 * B - 8) |
+                                      layout::candidate(9 * A, 9 * B));
+            updateOnlyInView(boxes[A][B]);
+            groups[A][B] = checkBoxGroup(boxes[A][B]);
         }
     }
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
-            const int R = (P + 2) / 3;
-            const int C = (Q + 2) / 3;
+            const int A = (P + 8) / 9;
+            const int B = (Q + 8) / 9;
             auto *candidate = createControl<QCheckBox>(
                 ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
-                layout::candidate(P, Q), blocks[R][C]);
+                layout::candidate(P, Q), boxes[A][B]);
             candidate->setEnabled(false);
-            groups[R][C]->addButton(candidate);
+            groups[A][B]->addButton(candidate, board::candidateNumber(P, Q));
         }
     }
 }
@@ -166,7 +167,7 @@ void Thoofdblad::createDoneFlags()
                 ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
                 layout::doneFlag(R, C), panel);
             flag->setEnabled(false);
-            group->addButton(flag);
+            group->addButton(flag, board::cellNumber(R, C));
         }
     }
 }
