@@ -303,15 +303,19 @@ void TestWindow::screenShowsTheBoardWhereverItIsScrolled_data()
     QTest::addColumn<double>("right"); // how far scrolled, 0 to 1 of the range
     QTest::addColumn<double>("down");
     QTest::addColumn<bool>("beforeTheRun"); // scrolled before the run, or after it
+    QTest::addColumn<bool>("thenOpnieuw");  // "opnieuw" pressed after all that
     // clang-format off
-    QTest::newRow("candidates in view during the run") << 1.0 << 0.0 << true;
-    QTest::newRow("candidates come into view after the run") << 1.0 << 0.0 << false;
-    QTest::newRow("candidates partly in view") << 0.3 << 0.5 << true;
-    QTest::newRow("candidates come partly into view") << 0.3 << 0.5 << false;
-    QTest::newRow("done flags in view during the run") << 0.0 << 1.0 << true;
-    QTest::newRow("done flags come into view after the run") << 0.0 << 1.0 << false;
-    QTest::newRow("last candidates come into view") << 1.0 << 1.0 << false;
-    QTest::newRow("nothing of the board's state in view") << 0.0 << 0.0 << true;
+    QTest::newRow("candidates in view during the run") << 1.0 << 0.0 << true << false;
+    QTest::newRow("candidates come into view after the run") << 1.0 << 0.0 << false << false;
+    QTest::newRow("candidates partly in view") << 0.3 << 0.5 << true << false;
+    QTest::newRow("candidates come partly into view") << 0.3 << 0.5 << false << false;
+    QTest::newRow("done flags in view during the run") << 0.0 << 1.0 << true << false;
+    QTest::newRow("done flags come into view after the run") << 0.0 << 1.0 << false << false;
+    QTest::newRow("last candidates come into view") << 1.0 << 1.0 << false << false;
+    QTest::newRow("nothing of the board's state in view") << 0.0 << 0.0 << true << false;
+    QTest::newRow("candidates reset in view") << 1.0 << 0.0 << false << true;
+    QTest::newRow("done flags reset in view") << 0.0 << 1.0 << true << true;
+    QTest::newRow("all reset in view") << 0.6 << 1.0 << false << true;
     // clang-format on
 }
 
@@ -320,6 +324,7 @@ void TestWindow::screenShowsTheBoardWhereverItIsScrolled()
     QFETCH(double, right);
     QFETCH(double, down);
     QFETCH(bool, beforeTheRun);
+    QFETCH(bool, thenOpnieuw);
     Thoofdblad window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -338,6 +343,11 @@ void TestWindow::screenShowsTheBoardWhereverItIsScrolled()
         scroll();
     QApplication::processEvents();
     QCOMPARE(filledCount(window), 81);
+    if (thenOpnieuw) {
+        window.opnieuwknop->click();
+        QApplication::processEvents();
+        QCOMPARE(filledCount(window), 0);
+    }
 
     const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
     const QImage drawnAfresh = window.grab().toImage();
