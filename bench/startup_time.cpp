@@ -15,6 +15,16 @@
 #include <cstdio>
 #include <memory>
 
+// Under valgrind's callgrind, the instructions up to the window exposed are
+// written out at that moment (bench/per_board.sh reads them); elsewhere this
+// does nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VAKKENWERK_COUNT_UP_TO_HERE() CALLGRIND_DUMP_STATS_AT("exposed")
+#else
+#define VAKKENWERK_COUNT_UP_TO_HERE()
+#endif
+
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
@@ -36,6 +46,7 @@ int main(int argc, char *argv[])
     commandline::open(hoofdblad, std::get<commandline::Start>(start));
     while (!hoofdblad.windowHandle() || !hoofdblad.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    VAKKENWERK_COUNT_UP_TO_HERE();
 
     std::printf("%.2f ms from main() to the window exposed\n", sinceMain.nsecsElapsed() / 1e6);
     return 0;

@@ -1,46 +1,14 @@
-// The board store: lookups of cells, done flags and candidates by composed
-// name, the narrowing of a cell's block to one digit, and the reset.
+// The board store: the narrowing of a cell's block to one digit, and the reset.
+// The lookups by composed name are inline, in board/lookup.h.
 
 #include "board/board.h"
+#include "board/lookup.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-// Every name the program composes exists and names a control of the expected
-// kind; a failure here is a fault of the program, not of the user's input.
-template <class Control> Control *as(QObject *component)
-{
-    Q_ASSERT(qobject_cast<Control *>(component));
-    return static_cast<Control *>(component);
-}
-
-} // namespace
-
-void Thoofdblad::findCell(int n)
-{
-    currentCell = as<QLineEdit>(FindComponent(board::cellName(n)));
-}
-
-void Thoofdblad::findDoneFlag(int n)
-{
-    currentDoneFlag = as<QCheckBox>(FindComponent(board::doneFlagName(n)));
-}
-
-void Thoofdblad::findCandidate(int candidateRow, int candidateColumn)
-{
-    currentCandidate =
-        as<QCheckBox>(FindComponent(board::candidateName(candidateRow, candidateColumn)));
-}
-
-void Thoofdblad::findCandidateOf(int row, int column, int digit)
-{
-    currentCandidate = as<QCheckBox>(FindComponent(board::candidateNameOf(row, column, digit)));
-}
 
 int Thoofdblad::currentDigit() const
 {

@@ -1,39 +1,64 @@
 #include "platform/componentindex.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 void ComponentIndex::add(QObject *component)
 {
     const QString name = component->objectName();
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        throw std::invalid_argument("ComponentIndex::add: a name outside ASCII: " +
+                                    name.toStdString());
+
     // An earlier control that answers to this name answers to every name equal
     // to it, so this one would never be found: it is kept only for the walk.
     const bool shadowed = find(name) != nullptr;
     m_all.push_back({name, component});
-    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
-        m_allAscii = false;
     if (shadowed)
         return;
 
-    // The short way takes ASCII letters followed by a number.
-    const auto letters =
-        std::find_if_not(name.cbegin(), name.cend(),
-                         [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); }) -
+    // The short way takes 2 to 8 letters followed by a number.
+    const qsizetype letters =
+        std::find_if_not(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); }) -
         name.cbegin();
-    unsigned number;
-    if (letters == 0 || !numberOf(QStringView(name).sliced(letters), &number))
+    const qsizetype digits = name.size() - letters;
+    if (letters < minLetters || letters > maxLetters || digits < 1 || digits > maxDigits)
         return;
-    auto numbered =
-        std::find_if(m_numbered.begin(), m_numbered.end(), [&](const NumberedControls &table) {
-            return static_cast<qsizetype>(table.prefix.size()) == letters &&
-                   startsWithLetters(name, table.prefix);
-        });
-    if (numbered == m_numbered.end()) {
-        const QString prefix = name.first(letters).toLower();
-        numbered = m_numbered.insert(numbered, {prefix.toStdU16String(), {}});
+    const unsigned number =
+        numberOf(reinterpret_cast<const char16_t *>(name.utf16()) + letters, digits);
+    if (number == notANumber)
+        return;
+
+    auto table = std::find_if(m_numbered.begin(), m_numbered.end(), [&](const NumberedControls &t) {
+        return t.letters == letters &&
+               sameLetters(reinterpret_cast<const char16_t *>(name.utf16()), t);
+    });
+    if (table == m_numbered.end()) {
+        const std::u16string small = name.first(letters).toLower().toStdU16String();
+        NumberedControls added{letters, 0, 0, -1, {}};
+        if (letters >= 4) {
+            std::memcpy(&added.head, small.data(), sizeof added.head);
+            std::memcpy(&added.tail, small.data() + letters - 4, sizeof added.tail);
+        } else {
+            quint32 head;
+            quint32 tail;
+            std::memcpy(&head, small.data(), sizeof head);
+            std::memcpy(&tail, small.data() + letters - 2, sizeof tail);
+            added.head = head;
+            added.tail = tail;
+        }
+        // Chained after the tables whose prefixes begin with the same letter.
+        const size_t first = size_t(small[0] - u'a');
+        int *link = &m_firstTable[first];
+        while (*link >= 0)
+            link = &m_numbered[size_t(*link)].nextSameLetter;
+        *link = static_cast<int>(m_numbered.size());
+        m_numbered.push_back(std::move(added));
+        table = m_numbered.end() - 1;
     }
-    if (numbered->byNumber.size() <= number)
-        numbered->byNumber.resize(number + 1);
-    numbered->byNumber[number] = component;
+    if (table->byNumber.size() <= number)
+        table->byNumber.resize(number + 1);
+    table->byNumber[number] = component;
 }
 
 QObject *ComponentIndex::findByComparison(QStringView name) const

@@ -4,29 +4,36 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstring>
-#include <string>
 #include <vector>
 
 // The controls that a window owns, found by name without regard to case.
 //
-// find() answers exactly as a walk over the controls in the order they were
-// added would, comparing each name with QString::compare(..., Qt::CaseInsensitive)
-// and taking the first that is equal; an empty name finds nothing.
+// Every name added is ASCII (add() refuses any other: the window names its
+// controls itself, and all its names are ASCII). find() then answers exactly
+// as a walk over the controls in the order they were added would, comparing
+// each name with QString::compare(..., Qt::CaseInsensitive) and taking the
+// first that is equal, whatever the asked name holds; an empty name finds
+// nothing.
 //
-// Names shaped as the program composes them, ASCII letters followed by a
-// decimal number of at most four digits without a leading zero ("edit5",
-// "CheckBox1013"), take a short way: one table per prefix, indexed by the
-// number. A lookup compares the asked name's first letters with each prefix
-// without regard to case, reads the number and loads the table's entry: no
-// hashing, no allocation. Names of any other shape take the walk itself, as do
-// names the tables miss once a name outside ASCII has been added.
+// Names shaped as the program composes them, 2 to 8 ASCII letters followed by
+// a decimal number of at most four digits without a leading zero ("edit5",
+// "CheckBox1013"), take a short way: one table per prefix, picked by the first
+// letter and indexed by the number. A lookup compares the asked name's letters
+// with the prefix without regard to case, reads the number and loads the
+// table's entry: no hashing, no allocation, no loop. Such a name that the
+// table lacks names no control: a name added that equals it without regard to
+// case would be ASCII, of the same shape, and so in the table. Names of any
+// other shape take the walk itself.
 //
 // The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
 {
 public:
-    // Adds a control under its current objectName().
+    // Adds a control under its current objectName(). Throws
+    // std::invalid_argument, adding nothing, when the name holds a character
+    // outside ASCII.
     void add(QObject *component);
 
     // The first control added whose name equals `name` without regard to case,
@@ -38,10 +45,13 @@ public:
     QObject *at(qsizetype index) const { return m_all[static_cast<size_t>(index)].component; }
 
 private:
-    // The controls whose names are `prefix` followed by a number.
+    // The controls whose names are `letters` letters followed by a number.
     struct NumberedControls
     {
-        std::u16string prefix;           // ASCII small letters
+        qsizetype letters;               // 2..8
+        quint64 head;                    // the first four small letters (from 2: two)
+        quint64 tail;                    // the last four (or two), overlapping `head`
+        int nextSameLetter;              // the next table whose prefix begins alike, or -1
         std::vector<QObject *> byNumber; // nullptr where no control has that number
     };
 
@@ -51,75 +61,94 @@ private:
         QObject *component;
     };
 
-    static constexpr unsigned maxDigits = 4;
+    static constexpr qsizetype minLetters = 2;
+    static constexpr qsizetype maxLetters = 8;
+    static constexpr qsizetype maxDigits = 4;
+    static constexpr unsigned notANumber = ~0u;
 
-    // Whether `asked`, at least as long as `prefix`, starts with the letters of
-    // `prefix` in any case.
-    static bool startsWithLetters(QStringView asked, const std::u16string &prefix);
-    // The value of `digits`, a decimal number of 1 to maxDigits digits without
-    // a leading zero; false for any other text.
-    static bool numberOf(QStringView digits, unsigned *number);
+    // Whether the `table.letters` characters at `chars` are its prefix's
+    // letters in any case. Setting bit 5 maps an ASCII capital to its small
+    // letter and nothing else to an ASCII letter; the letters are compared as
+    // two words that overlap where the prefix is shorter than two words.
+    static bool sameLetters(const char16_t *chars, const NumberedControls &table);
+    // The value of the `digits` (1 to maxDigits) characters at `chars`, a
+    // decimal number without a leading zero; notANumber for any other text.
+    static unsigned numberOf(const char16_t *chars, qsizetype digits);
     // The walk over all controls.
     QObject *findByComparison(QStringView name) const;
 
     std::vector<NumberedControls> m_numbered;
-    std::vector<NamedControl> m_all; // in the order added
-    // No name added holds a character outside ASCII. Then only a name that the
-    // tables hold can equal a name of the short way's shape; a letter outside
-    // ASCII may equal an ASCII letter (the Kelvin sign is a "k").
-    bool m_allAscii = true;
+    std::array<int, 26> m_firstTable = filledWith(-1); // by first letter, a to z
+    std::vector<NamedControl> m_all;                   // in the order added
+
+    static constexpr std::array<int, 26> filledWith(int value)
+    {
+        std::array<int, 26> all{};
+        for (int &entry : all)
+            entry = value;
+        return all;
+    }
 };
 
-inline bool ComponentIndex::startsWithLetters(QStringView asked, const std::u16string &prefix)
+inline bool ComponentIndex::sameLetters(const char16_t *chars, const NumberedControls &table)
 {
-    // Setting bit 5 maps an ASCII capital to its small letter, and nothing
-    // else to an ASCII letter; four characters are compared as one word.
-    constexpr quint64 smallBits = 0x0020002000200020ull;
-    const char16_t *chars = asked.utf16();
-    const char16_t *small = prefix.data();
-    const size_t size = prefix.size();
-    size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        quint64 word;
-        quint64 smallWord;
-        std::memcpy(&word, chars + i, sizeof word);
-        std::memcpy(&smallWord, small + i, sizeof smallWord);
-        if ((word | smallBits) != smallWord)
-            return false;
+    if (table.letters >= 4) {
+        constexpr quint64 smallBits = 0x0020002000200020ull;
+        quint64 head;
+        quint64 tail;
+        std::memcpy(&head, chars, sizeof head);
+        std::memcpy(&tail, chars + table.letters - 4, sizeof tail);
+        return ((head | smallBits) == table.head) & ((tail | smallBits) == table.tail);
     }
-    for (; i < size; ++i) {
-        if ((chars[i] | 0x20) != small[i])
-            return false;
-    }
-    return true;
+    constexpr quint32 smallBits = 0x00200020u;
+    quint32 head;
+    quint32 tail;
+    std::memcpy(&head, chars, sizeof head);
+    std::memcpy(&tail, chars + table.letters - 2, sizeof tail);
+    return ((head | smallBits) == table.head) & ((tail | smallBits) == table.tail);
 }
 
-inline bool ComponentIndex::numberOf(QStringView digits, unsigned *number)
+inline unsigned ComponentIndex::numberOf(const char16_t *chars, qsizetype digits)
 {
-    if (digits.isEmpty() || digits.size() > maxDigits || unsigned(digits[0].unicode() - u'1') > 8u)
-        return false;
-    unsigned value = 0;
-    for (const QChar c : digits) {
-        const unsigned digit = unsigned(c.unicode() - u'0');
-        if (digit > 9u)
-            return false;
+    const unsigned first = unsigned(chars[0]) - u'1';
+    if (first > 8u)
+        return notANumber;
+    unsigned value = first + 1;
+    bool wrong = false; // a character that is no digit
+    if (digits >= 2) {
+        const unsigned digit = unsigned(chars[1]) - u'0';
+        wrong |= digit > 9u;
         value = 10 * value + digit;
     }
-    *number = value;
-    return true;
+    if (digits >= 3) {
+        const unsigned digit = unsigned(chars[2]) - u'0';
+        wrong |= digit > 9u;
+        value = 10 * value + digit;
+    }
+    if (digits >= 4) {
+        const unsigned digit = unsigned(chars[3]) - u'0';
+        wrong |= digit > 9u;
+        value = 10 * value + digit;
+    }
+    return wrong ? notANumber : value;
 }
 
 inline QObject *ComponentIndex::find(QStringView name) const
 {
-    for (const NumberedControls &numbered : m_numbered) {
-        const auto letters = static_cast<qsizetype>(numbered.prefix.size());
-        unsigned number;
-        if (name.size() <= letters || !startsWithLetters(name, numbered.prefix) ||
-            !numberOf(name.sliced(letters), &number))
-            continue;
-        if (number < numbered.byNumber.size() && numbered.byNumber[number])
-            return numbered.byNumber[number];
-        return m_allAscii ? nullptr : findByComparison(name);
+    const char16_t *chars = name.utf16();
+    const qsizetype size = name.size();
+    const unsigned first = (unsigned(size > minLetters ? chars[0] : 0) | 0x20u) - u'a';
+    if (first < 26u) {
+        for (int t = m_firstTable[first]; t >= 0; t = m_numbered[size_t(t)].nextSameLetter) {
+            const NumberedControls &table = m_numbered[size_t(t)];
+            const qsizetype digits = size - table.letters;
+            if (digits < 1 || digits > maxDigits || !sameLetters(chars, table))
+                continue;
+            const unsigned number = numberOf(chars + table.letters, digits);
+            if (number == notANumber)
+                continue;
+            return number < table.byNumber.size() ? table.byNumber[number] : nullptr;
+        }
     }
     return findByComparison(name);
 }

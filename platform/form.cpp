@@ -84,6 +84,8 @@ TForm::TForm(QWidget *parent) : QScrollArea(parent)
     setFocusPolicy(Qt::NoFocus);
     setWidget(new QWidget(this));
     widget()->setFocusPolicy(Qt::NoFocus);
+    widget()->installEventFilter(this);
+    viewport()->installEventFilter(this);
 }
 
 void TForm::fixLayout(int clientWidth, int clientHeight)
@@ -103,6 +105,33 @@ QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
     placeChild(panel, area);
     panel->setFocusPolicy(Qt::NoFocus);
     return panel;
+}
+
+void TForm::updateOnlyInView(QWidget *panel)
+{
+    m_panelsInView.push_back({panel, QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
+    updatePanelsInView();
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        (watched == widget() || watched == viewport()))
+        updatePanelsInView();
+    else if (watched == windowHandle() && event->type() == QEvent::Expose)
+        Application().guard([this] { placeWithFrame(); });
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::updatePanelsInView()
+{
+    const QRect view(-widget()->pos(), viewport()->size());
+    for (const PanelInView &panel : m_panelsInView) {
+        // Taking updates again repaints the panel whole.
+        const bool inView = panel.area.intersects(view);
+        if (panel.panel->updatesEnabled() != inView)
+            panel.panel->setUpdatesEnabled(inView);
+    }
 }
 
 void TForm::placeChild(QWidget *child, const QRect &place) const
@@ -160,13 +189,6 @@ bool TForm::event(QEvent *event)
         break;
     }
     return handled;
-}
-
-bool TForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        placeWithFrame();
-    return QScrollArea::eventFilter(watched, event);
 }
 
 void TForm::placeWithFrame()

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QStringView>
 
+#include <vector>
+
 // A window that scrolls over all of its controls and finds them by name.
 // The controls sit on one content widget, at fixed places in the scrollable
 // area; the scroll range covers every one of them.
@@ -47,6 +49,9 @@ protected:
     // frame around it: the frame is not known before.
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    // Every scroll moves the content widget, and a resize changes the view:
+    // then the panels that only take updates in view are told whether they
+    // are. The window handle's first exposure shows whether the frame is known.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The window is never maximised nor made full screen, however that is
@@ -75,6 +80,11 @@ protected:
     // groups rather than side by side on one widget.
     QWidget *createPanel(const QRect &area, QWidget *panel = nullptr);
 
+    // Lets `panel` (made by createPanel) take no updates while it lies wholly
+    // outside the view, so that a change to one of its controls costs no repaint
+    // bookkeeping there; it is repainted whole as it comes into view.
+    void updateOnlyInView(QWidget *panel);
+
     // Fixes the scroll range to cover every control, and sizes the window so
     // that the area inside its scroll bars is clientWidth x clientHeight and
     // cannot be resized.
@@ -90,6 +100,16 @@ private:
     void placeWithFrame();
     // Puts back the window's normal state when it is maximised or full screen.
     void keepNormalState();
+
+    // Lets the panels that lie in view take updates, and the others not.
+    void updatePanelsInView();
+
+    struct PanelInView
+    {
+        QWidget *panel;
+        QRect area; // in the coordinates of the scrollable area
+    };
+    std::vector<PanelInView> m_panelsInView;
 
     ComponentIndex m_components;
     bool m_shownBefore = false;

@@ -2,6 +2,7 @@
 // hidden singles (a digit possible in one cell of a group only).
 
 #include "board/board.h"
+#include "board/lookup.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
 

@@ -2,6 +2,7 @@
 // yet been dealt with into the candidate grid.
 
 #include "board/board.h"
+#include "board/lookup.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 // The solve run behind "starten".
 
+#include "board/lookup.h"
 #include "platform/application.h"
 #include "platform/exception.h"
 #include "platform/inputlock.h"

@@ -32,6 +32,8 @@ private slots:
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
+    void shownWindowGivesTheSameOutput_data();
+    void shownWindowGivesTheSameOutput();
 };
 
 namespace {
@@ -46,11 +48,18 @@ int runBatch(const QStringList &arguments, const QByteArray &input, QString *out
         return -1;
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(900000)) // a thousand boards under the sanitizers
         return -1;
     *out = QString::fromUtf8(process.readAllStandardOutput());
     *err = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Standard error without the summary's timing and memory, which differ from
+// run to run.
+QString withoutFigures(QString err)
+{
+    return err.remove(QRegularExpression(QStringLiteral(", median solve run: .*")));
 }
 
 // The peak memory in KiB that the companion's summary gives, or -1.
@@ -100,18 +109,13 @@ void TestBatch::parsesPuzzleLines()
 
 void TestBatch::runsPuzzlesAndReportsBadLines()
 {
-    QProcess process;
-    process.start(QStringLiteral(VAKKENWERK_BATCH), {});
-    QVERIFY(process.waitForStarted());
     const QByteArray onlyFive = "5" + QByteArray(80, '.');
-    process.write(workedexample::puzzle.toLatin1() + "\n\n12345\n" + onlyFive + "\n");
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(120000));
-
-    const QStringList out =
-        QString::fromLatin1(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString err = QString::fromLatin1(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), 1); // one bad line
+    QString output;
+    QString err;
+    const int status = runBatch(
+        {}, workedexample::puzzle.toLatin1() + "\n\n12345\n" + onlyFive + "\n", &output, &err);
+    const QStringList out = output.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(status, 1); // one bad line
     QCOMPARE(out.size(), 2);
     QCOMPARE(out[0].size(), 81 + 1 + 81 + 1 + 729);
     QVERIFY(out[0].startsWith(workedexample::solution + u' ' + QString(81, u'1')));
@@ -125,15 +129,13 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()
 {
-    QProcess process;
-    process.start(QStringLiteral(VAKKENWERK_BATCH), {QStringLiteral("--paste")});
-    QVERIFY(process.waitForStarted());
-    process.write("5" + QByteArray(76, '.') + "x...\n");
-    process.write(QByteArray(81, 'x') + "\n"); // every cell holds a text, none a digit
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(120000));
-    const QString err = QString::fromLatin1(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), 0);
+    QString out;
+    QString err;
+    const int status = runBatch({QStringLiteral("--paste")},
+                                "5" + QByteArray(76, '.') + "x...\n" + QByteArray(81, 'x') +
+                                    "\n", // every cell a text, none a digit
+                                &out, &err);
+    QCOMPARE(status, 0);
     QVERIFY2(err.contains(QStringLiteral("line 1: report: 'x' is not a valid integer value.")),
              qPrintable(err));
     QVERIFY(!err.contains(QStringLiteral("disabled")));
@@ -323,6 +325,49 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(
         peak < baseline + 32 * 1024,
         qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
+}
+
+// The window is unshown unless --shown asks for it; every board of the test
+// data (pasted texts, conflicts and random boards among them) leaves the same
+// output and the same reports either way.
+void TestBatch::shownWindowGivesTheSameOutput_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("qqwing puzzles") << "qqwing.csv";
+    QTest::newRow("soak slice") << "soak-slice.csv";
+}
+
+void TestBatch::shownWindowGivesTheSameOutput()
+{
+    QFETCH(QString, file);
+    QFile data(QStringLiteral(VAKKENWERK_TEST_DATA "/") + file);
+    QVERIFY(data.open(QIODevice::ReadOnly | QIODevice::Text));
+    QByteArray boards;
+    int count = 0;
+    while (!data.atEnd()) {
+        const QList<QByteArray> fields = data.readLine().trimmed().split(',');
+        if (fields.size() >= 2 && !fields[1].isEmpty()) {
+            boards += fields[1] + '\n';
+            ++count;
+        }
+    }
+    QVERIFY(count > 0);
+
+    QString unshownOut;
+    QString unshownErr;
+    QString shownOut;
+    QString shownErr;
+    const int unshown = runBatch({QStringLiteral("--paste")}, boards, &unshownOut, &unshownErr);
+    const int shown = runBatch({QStringLiteral("--paste"), QStringLiteral("--shown")}, boards,
+                               &shownOut, &shownErr);
+
+    QCOMPARE(shown, unshown);
+    QVERIFY2(unshown == 0, qPrintable(unshownErr));
+    QCOMPARE(unshownOut.count(u'\n'), count);
+    QVERIFY(unshownOut == shownOut); // QCOMPARE would print a megabyte
+    QVERIFY2(unshownErr.contains(QStringLiteral("puzzles read: %1,").arg(count)),
+             qPrintable(unshownErr));
+    QCOMPARE(withoutFigures(unshownErr), withoutFigures(shownErr));
 }
 
 VAKKENWERK_TEST_MAIN(TestBatch)

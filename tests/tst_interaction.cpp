@@ -576,13 +576,18 @@ void TestInteraction::accessibleNamesSayWhereTheUserIs_data()
     // clang-format on
 }
 
+// The window names its controls for a screen reader once accessibility is
+// active; here the window exists first and a screen reader comes afterwards,
+// as the desktop's accessibility bridge tells Qt.
 void TestInteraction::accessibleNamesSayWhereTheUserIs()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);
     Thoofdblad window;
+    QAccessible::setActive(true);
     QAccessibleInterface *accessible =
         QAccessible::queryAccessibleInterface(window.FindComponent(control));
+    QAccessible::setActive(false);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(window.FindComponent(control)->objectName(), control);

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -109,31 +110,17 @@ void addAskedNames()
     // clang-format on
 }
 
-// A small index whose names hold letters outside ASCII, names of the short
-// way's shape among them, and names that differ only in case, where the first
-// added must answer.
-struct MixedIndex
+// A small index whose names are ASCII of odd shapes: names that differ only in
+// case (the first added must answer), prefixes of one to nine letters, two
+// prefixes that begin alike, leading zeros, five digits, no digits, no name.
+struct OddIndex
 {
-    MixedIndex()
+    OddIndex()
     {
         const QStringList names{
-            "Edit5",
-            "EDIT5",
-            "CheckBox1013",
-            "CheckBox5",
-            QString::fromUtf16(u"CHEC\u212ABOX9"),
-            "checkbox9",
-            QString::fromUtf16(u"\u212Aelvin7"),
-            QString::fromUtf16(u"Stra\u00DFe1"),
-            QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23"),
-            QString::fromUtf16(u"\u0131rmak2"),
-            QString::fromUtf16(u"\u0130stanbul1"),
-            QString::fromUtf16(u"\U00010400x"),
-            "edit007",
-            "checkbox12345",
-            "startknop",
-            "stopknop",
-            "",
+            "Edit5",  "EDIT5",     "CheckBox1013", "CheckBox5", "CHECKBOX9",     "checkbox9",
+            "editx5", "ab12",      "xyz7",         "a5",        "checkboxx3",    "edit007",
+            "Edit70", "startknop", "stopknop",     "",          "checkbox12345",
         };
         for (const QString &name : names) {
             auto *control = new QObject(&owner);
@@ -166,9 +153,11 @@ private slots:
     void windowFindsEveryControlAsAWalkDoes();
     void windowAnswersOtherNamesAsAWalkDoes_data();
     void windowAnswersOtherNamesAsAWalkDoes();
-    void indexAnswersNamesOutsideAsciiAsAWalkDoes_data();
-    void indexAnswersNamesOutsideAsciiAsAWalkDoes();
-    void indexFindsNamesOutsideAsciiAsAWalkDoes();
+    void indexAnswersOddNamesAsAWalkDoes_data();
+    void indexAnswersOddNamesAsAWalkDoes();
+    void indexFindsOddNamesAsAWalkDoes();
+    void indexRefusesNamesOutsideAscii_data();
+    void indexRefusesNamesOutsideAscii();
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
     void defaultReportIsAnErrorMessageBox();
@@ -328,49 +317,80 @@ void TestPlatform::windowAnswersOtherNamesAsAWalkDoes()
     QCOMPARE(window.FindComponent(asked), walked);
 }
 
-// The names of the table above, and more, asked of an index that holds names
-// outside ASCII (MixedIndex).
-void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes_data()
+// The names of the table above, and more, asked of an index of odd names
+// (OddIndex).
+void TestPlatform::indexAnswersOddNamesAsAWalkDoes_data()
 {
     addAskedNames();
     // clang-format off
-    QTest::newRow("Kelvin sign stored, k asked") << "kelvin7" << QString::fromUtf16(u"\u212Aelvin7");
-    QTest::newRow("Kelvin sign stored, K asked") << "KELVIN7" << QString::fromUtf16(u"\u212Aelvin7");
-    QTest::newRow("Kelvin sign stored first") << "checkbox9" << QString::fromUtf16(u"CHEC\u212ABOX9");
+    QTest::newRow("capitals stored first") << "checkbox9" << "CHECKBOX9";
     QTest::newRow("capitals stored later") << "edit5" << "Edit5";
-    QTest::newRow("sharp s") << QString::fromUtf16(u"STRA\u00DFE1") << QString::fromUtf16(u"Stra\u00DFe1");
-    QTest::newRow("capital sharp s") << QString::fromUtf16(u"STRA\u1E9EE1") << QString::fromUtf16(u"Stra\u00DFe1");
-    QTest::newRow("sharp s as ss") << "strasse1" << "";
-    QTest::newRow("final sigma") << QString::fromUtf16(u"\u03A3\u039F\u03A6\u039F\u03A33") << QString::fromUtf16(u"\u03C3\u03BF\u03C6\u03BF\u03C23");
-    QTest::newRow("dotless i stored, I asked") << "IRMAK2" << "";
-    QTest::newRow("dotless i stored, as stored") << QString::fromUtf16(u"\u0131RMAK2") << QString::fromUtf16(u"\u0131rmak2");
-    QTest::newRow("dotted capital stored, i asked") << "istanbul1" << "";
-    QTest::newRow("dotted capital stored, as stored") << QString::fromUtf16(u"\u0130STANBUL1") << QString::fromUtf16(u"\u0130stanbul1");
-    QTest::newRow("outside the basic plane") << QString::fromUtf16(u"\U00010428x") << QString::fromUtf16(u"\U00010400x");
+    QTest::newRow("prefix that begins alike") << "EDITX5" << "editx5";
+    QTest::newRow("two letters") << "AB12" << "ab12";
+    QTest::newRow("two letters, another number") << "ab1" << "";
+    QTest::newRow("three letters") << "XyZ7" << "xyz7";
+    QTest::newRow("three letters, two asked") << "xy7" << "";
+    QTest::newRow("one letter") << "A5" << "a5";
+    QTest::newRow("nine letters") << "CHECKBOXX3" << "checkboxx3";
+    QTest::newRow("Kelvin sign, nine letters") << QString::fromUtf16(u"chec\u212Aboxx3") << "checkboxx3";
+    QTest::newRow("Kelvin sign, three letters") << QString::fromUtf16(u"xy\u212A7") << "";
+    QTest::newRow("two digits") << "EDIT70" << "Edit70";
     QTest::newRow("leading zeros stored") << "EDIT007" << "edit007";
     QTest::newRow("leading zeros stored, asked without") << "edit7" << "";
     QTest::newRow("five digits stored") << "CHECKBOX12345" << "checkbox12345";
     // clang-format on
 }
 
-void TestPlatform::indexAnswersNamesOutsideAsciiAsAWalkDoes()
+void TestPlatform::indexAnswersOddNamesAsAWalkDoes()
 {
     QFETCH(QString, asked);
     QFETCH(QString, found);
-    const MixedIndex fixture;
+    const OddIndex fixture;
     QObject *walked = findByWalk(fixture.controls, asked);
     QCOMPARE(nameOf(walked), found);
     QCOMPARE(fixture.index.find(asked), walked);
 }
 
-void TestPlatform::indexFindsNamesOutsideAsciiAsAWalkDoes()
+void TestPlatform::indexFindsOddNamesAsAWalkDoes()
 {
-    const MixedIndex fixture;
+    const OddIndex fixture;
     for (QObject *control : fixture.controls) {
         for (const QString &asked : caseVariants(control->objectName()))
             QVERIFY2(fixture.index.find(asked) == findByWalk(fixture.controls, asked),
                      qPrintable(asked));
     }
+}
+
+// The window names its controls in ASCII; a name outside it is a fault of the
+// program, refused where it is added.
+void TestPlatform::indexRefusesNamesOutsideAscii_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Kelvin sign") << QString::fromUtf16(u"chec\u212Abox9");
+    QTest::newRow("letter of Latin-1") << QString::fromUtf16(u"\u00E9dit5");
+    QTest::newRow("sharp s") << QString::fromUtf16(u"Stra\u00DFe1");
+    QTest::newRow("dotless i") << QString::fromUtf16(u"\u0131rmak2");
+    QTest::newRow("outside the basic plane") << QString::fromUtf16(u"\U00010400x");
+    QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15);
+    // clang-format on
+}
+
+void TestPlatform::indexRefusesNamesOutsideAscii()
+{
+    QFETCH(QString, name);
+    ComponentIndex index;
+    QObject owner;
+    auto *first = new QObject(&owner);
+    first->setObjectName(QStringLiteral("edit1"));
+    index.add(first);
+    auto *refused = new QObject(&owner);
+    refused->setObjectName(name);
+
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, index.add(refused));
+    QCOMPARE(index.size(), 1);
+    QCOMPARE(index.find(name), nullptr);
+    QCOMPARE(index.find(u"EDIT1"), first);
 }
 
 void TestPlatform::reportAddsFullStopAndUsesTitle()

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
@@ -97,6 +98,8 @@ private slots:
     void startenSolvesThroughARealClick();
     void opnieuwClearsAfterARun();
     void stoppenCloses();
+    void screenShowsTheBoardWhereverItIsScrolled_data();
+    void screenShowsTheBoardWhereverItIsScrolled();
 };
 
 void TestWindow::controlsStandWhereTheLayoutSays_data()
@@ -437,6 +440,66 @@ void TestWindow::stoppenCloses()
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
     QTest::mouseClick(window.stopknop, Qt::LeftButton);
     QVERIFY(!window.isVisible());
+}
+
+// Parts of the board outside the view take no updates until they are scrolled
+// into view (see TForm::updateOnlyInView); what the screen shows must still be
+// the board as the window holds it, as a fresh drawing of the window shows it.
+void TestWindow::screenShowsTheBoardWhereverItIsScrolled_data()
+{
+    QTest::addColumn<double>("right"); // how far scrolled, 0 to 1 of the range
+    QTest::addColumn<double>("down");
+    QTest::addColumn<bool>("beforeTheRun"); // scrolled before the run, or after it
+    QTest::addColumn<bool>("thenOpnieuw");  // "opnieuw" pressed after all that
+    // clang-format off
+    QTest::newRow("candidates in view during the run") << 1.0 << 0.0 << true << false;
+    QTest::newRow("candidates come into view after the run") << 1.0 << 0.0 << false << false;
+    QTest::newRow("candidates partly in view") << 0.3 << 0.5 << true << false;
+    QTest::newRow("candidates come partly into view") << 0.3 << 0.5 << false << false;
+    QTest::newRow("done flags in view during the run") << 0.0 << 1.0 << true << false;
+    QTest::newRow("done flags come into view after the run") << 0.0 << 1.0 << false << false;
+    QTest::newRow("last candidates come into view") << 1.0 << 1.0 << false << false;
+    QTest::newRow("nothing of the board's state in view") << 0.0 << 0.0 << true << false;
+    QTest::newRow("candidates reset in view") << 1.0 << 0.0 << false << true;
+    QTest::newRow("done flags reset in view") << 0.0 << 1.0 << true << true;
+    QTest::newRow("all reset in view") << 0.6 << 1.0 << false << true;
+    // clang-format on
+}
+
+void TestWindow::screenShowsTheBoardWhereverItIsScrolled()
+{
+    QFETCH(double, right);
+    QFETCH(double, down);
+    QFETCH(bool, beforeTheRun);
+    QFETCH(bool, thenOpnieuw);
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(enter(window, workedexample::puzzle));
+    const auto scroll = [&] {
+        QScrollBar *across = window.horizontalScrollBar();
+        QScrollBar *along = window.verticalScrollBar();
+        across->setValue(qRound(across->maximum() * right));
+        along->setValue(qRound(along->maximum() * down));
+    };
+    if (beforeTheRun)
+        scroll();
+    QApplication::processEvents();
+    window.startknop->click();
+    if (!beforeTheRun)
+        scroll();
+    QApplication::processEvents();
+    QCOMPARE(filledCount(window), 81);
+    if (thenOpnieuw) {
+        window.opnieuwknop->click();
+        QApplication::processEvents();
+        QCOMPARE(filledCount(window), 0);
+    }
+
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage drawnAfresh = window.grab().toImage();
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+             drawnAfresh.convertToFormat(QImage::Format_RGB32));
 }
 
 VAKKENWERK_TEST_MAIN(TestWindow)

@@ -1,7 +1,11 @@
 // vakkenwerk-batch: runs puzzles from standard input through the real window,
 // headless, and prints the state that each solve run leaves.
 //
-//   vakkenwerk-batch [--paste] < puzzles.txt
+//   vakkenwerk-batch [--paste] [--shown] < puzzles.txt
+//
+// The window is not shown unless --shown asks for it: a shown window repaints
+// at both message points of every run, which nobody sees here. The output is
+// the same either way.
 //
 // One puzzle a line (see board::parsePuzzle); blank lines are skipped. For each
 // puzzle one line goes to standard output (see batch::describe). Bad lines, the
@@ -90,6 +94,7 @@ QString programName()
 struct Options
 {
     bool paste = false;
+    bool shown = false;
 };
 
 // Says that a closed standard stream cannot be used; gives the exit status.
@@ -137,6 +142,12 @@ std::variant<Options, int> readCommandLine(const ClosedStreams &closed)
         QStringLiteral("Take any other printable character but a space (an emoji, a letter) as "
                        "a cell text put in by pasting."));
     parser.addOption(pasteOption);
+    const QCommandLineOption shownOption(
+        QStringLiteral("shown"),
+        QStringLiteral("Show the window (on the offscreen platform unless QT_QPA_PLATFORM names "
+                       "another) and let each run repaint it, as the program does; slower, with "
+                       "the same output."));
+    parser.addOption(shownOption);
 
     const QString program = programName();
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -160,7 +171,7 @@ std::variant<Options, int> readCommandLine(const ClosedStreams &closed)
         return closedStreamFailure("cannot read standard input", "standard input");
     if (closed.output)
         return closedStreamFailure("cannot write standard output", "standard output");
-    return Options{parser.isSet(pasteOption)};
+    return Options{parser.isSet(pasteOption), parser.isSet(shownOption)};
 }
 
 // What a batch of puzzles came to.
@@ -182,7 +193,8 @@ Tally runPuzzles(const Options &options)
     Application().setReporter([&report](const QString &, const QString &text) { report = text; });
 
     Thoofdblad window;
-    window.show();
+    if (options.shown)
+        window.show();
 
     QTextStream err(stderr);
     Tally tally;

@@ -1,12 +1,15 @@
 #include "window/puzzle.h"
 
 #include "board/board.h"
+#include "board/lookup.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/edit.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
+#include <QAccessible>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
@@ -23,10 +26,23 @@ QFont sansSerif(int pixels)
     return font;
 }
 
+// A group for the check boxes of one panel that lets each be checked on its
+// own. Unchecking a check box that belongs to no group makes Qt list all its
+// siblings to see whether one of them is checked exclusively; in a group it
+// asks the group, which knows. Each check box joins its group under its own
+// number (a group seeks a free number among all its members otherwise).
+QButtonGroup *checkBoxGroup(QWidget *panel)
+{
+    auto *group = new QButtonGroup(panel);
+    group->setExclusive(false);
+    return group;
+}
+
 // Where a cell is, as a screen reader says it: "rij 3, kolom 5".
 QString placeOf(int row, int column)
 {
-    return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
+    return QStringLiteral("rij ") + QChar(u'0' + row) + QStringLiteral(", kolom ") +
+           QChar(u'0' + column);
 }
 
 } // namespace
@@ -45,6 +61,10 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
     createControls();
     fixLayout(layout::clientWidth, layout::clientHeight);
     wireEvents();
+    if (QAccessible::isActive())
+        giveAccessibleNames();
+    else
+        QAccessible::installActivationObserver(this);
 
     Application().guard([this] { FormCreate(this); });
     findCell(1);
@@ -66,29 +86,33 @@ void Thoofdblad::createControls()
     createLabel();
 }
 
-// The 27 x 27 candidates, disabled, on one panel per cell's block, on a panel
-// for the grid. Qt walks all the siblings of a check box each time it changes
-// (to see whether one is checked exclusively) and again when it is repainted:
-// on one widget with some 900 controls that walk would dominate the solve run.
+// The 27 x 27 candidates, disabled, on one panel per box of the puzzle (the
+// blocks of its nine cells). Qt walks all the siblings of a check box, and of
+// each widget it lies in, when it is repainted: on one widget with some 900
+// controls that walk would dominate the solve run. The check boxes of a panel
+// form a group (see checkBoxGroup), and a panel takes no updates while it lies
+// outside the view.
 void Thoofdblad::createCandidates()
 {
-    QWidget *grid = createPanel(layout::candidate(1, 1) | layout::candidate(27, 27));
-    QWidget *blocks[10][10] = {};
-    for (int R = 1; R <= 9; ++R)
-        for (int C = 1; C <= 9; ++C)
-            blocks[R][C] = createPanel(
-                layout::candidate(3 * R - 2, 3 * C - 2) | layout::candidate(3 * R, 3 * C), grid);
+    QWidget *boxes[4][4] = {};
+    QButtonGroup *groups[4][4] = {};
+    for (int A = 1; A <= 3; ++A) {
+        for (int B = 1; B <= 3; ++B) {
+            boxes[A][B] = createPanel(layout::candidate(9 * A - 8, 9 * B - 8) |
+                                      layout::candidate(9 * A, 9 * B));
+            updateOnlyInView(boxes[A][B]);
+            groups[A][B] = checkBoxGroup(boxes[A][B]);
+        }
+    }
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
-            const int R = (P + 2) / 3;
-            const int C = (Q + 2) / 3;
+            const int A = (P + 8) / 9;
+            const int B = (Q + 8) / 9;
             auto *candidate = createControl<QCheckBox>(
-                QStringLiteral("CheckBox%1").arg(board::candidateNumber(P, Q)),
-                layout::candidate(P, Q), blocks[R][C]);
-            const int digit = 3 * ((P - 1) % 3) + (Q - 1) % 3 + 1; // place in the block
-            candidate->setAccessibleName(
-                QStringLiteral("cijfer %1, %2").arg(digit).arg(placeOf(R, C)));
+                ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
+                layout::candidate(P, Q), boxes[A][B]);
             candidate->setEnabled(false);
+            groups[A][B]->addButton(candidate, board::candidateNumber(P, Q));
         }
     }
 }
@@ -99,19 +123,23 @@ void Thoofdblad::createCells()
 {
     const QFont cellFont = sansSerif(layout::cellFontPixels);
     QWidget *boxes[4][4] = {};
-    for (int A = 1; A <= 3; ++A)
-        for (int B = 1; B <= 3; ++B)
+    for (int A = 1; A <= 3; ++A) {
+        for (int B = 1; B <= 3; ++B) {
             boxes[A][B] =
                 createPanel(layout::cell(3 * A - 2, 3 * B - 2) | layout::cell(3 * A, 3 * B));
+            // The cells take the font from their box as they are made, rather
+            // than laying out their text again for a font of their own.
+            boxes[A][B]->setFont(cellFont);
+        }
+    }
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *cell = createControl<TEdit>(QStringLiteral("Edit%1").arg(board::cellNumber(R, C)),
-                                              layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
+            auto *cell =
+                createControl<TEdit>(ComponentName(u"Edit", board::cellNumber(R, C)).toString(),
+                                     layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
             cell->SetMaxLength(1);
-            cell->setFont(cellFont);
             cell->setLayoutDirection(Qt::LeftToRight);
             cell->setCursor(Qt::IBeamCursor);
-            cell->setAccessibleName(placeOf(R, C));
             cell->SetColor(layout::inGreenBox(R, C) ? layout::moneyGreen() : layout::windowWhite());
             cell->setEnabled(false);
         }
@@ -130,13 +158,15 @@ QPushButton *Thoofdblad::createButton(const QString &name, const QRect &place,
 void Thoofdblad::createDoneFlags()
 {
     QWidget *panel = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
+    updateOnlyInView(panel);
+    QButtonGroup *group = checkBoxGroup(panel);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *flag =
-                createControl<QCheckBox>(QStringLiteral("CheckBox%1").arg(board::cellNumber(R, C)),
-                                         layout::doneFlag(R, C), panel);
-            flag->setAccessibleName(QStringLiteral("klaar, %1").arg(placeOf(R, C)));
+            auto *flag = createControl<QCheckBox>(
+                ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
+                layout::doneFlag(R, C), panel);
             flag->setEnabled(false);
+            group->addButton(flag, board::cellNumber(R, C));
         }
     }
 }
@@ -148,6 +178,39 @@ void Thoofdblad::createLabel()
     QPalette red = emailadres->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     emailadres->setPalette(red);
+}
+
+Thoofdblad::~Thoofdblad()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void Thoofdblad::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        giveAccessibleNames();
+}
+
+// Names are given only for a screen reader (or another accessibility client):
+// naming 891 controls is a good part of creating the window.
+void Thoofdblad::giveAccessibleNames()
+{
+    if (m_accessibleNamesGiven)
+        return;
+    m_accessibleNamesGiven = true;
+    for (int R = 1; R <= 9; ++R) {
+        for (int C = 1; C <= 9; ++C) {
+            const int n = board::cellNumber(R, C);
+            const QString place = placeOf(R, C);
+            static_cast<QWidget *>(FindComponent(board::cellName(n)))->setAccessibleName(place);
+            static_cast<QWidget *>(FindComponent(board::doneFlagName(n)))
+                ->setAccessibleName(QStringLiteral("klaar, ") + place);
+            for (int digit = 1; digit <= 9; ++digit)
+                static_cast<QWidget *>(FindComponent(board::candidateNameOf(R, C, digit)))
+                    ->setAccessibleName(QStringLiteral("cijfer ") + QChar(u'0' + digit) +
+                                        QStringLiteral(", ") + place);
+        }
+    }
 }
 
 void Thoofdblad::wireEvents()

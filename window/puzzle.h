@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 
+#include <QAccessible>
 #include <QChar>
 
 class QCheckBox;
@@ -21,12 +22,13 @@ class QPushButton;
 //   solver/controleuniek.cpp    unique-candidate checks
 //   solver/solverun.cpp         the solve run behind "starten"
 //   window/puzzle.cpp           controls, events and the key filter
-class Thoofdblad : public TForm
+class Thoofdblad : public TForm, private QAccessible::ActivationObserver
 {
     Q_OBJECT
 
 public:
     explicit Thoofdblad(QWidget *parent = nullptr);
+    ~Thoofdblad() override;
 
     QLabel *emailadres = nullptr;
     QPushButton *startknop = nullptr;
@@ -76,6 +78,13 @@ private:
     void createLabel();
 
     void wireEvents();
+
+    // Gives the cells, done flags and candidates the names a screen reader
+    // says ("rij 3, kolom 5", "klaar, rij 3, kolom 5", "cijfer 1, rij 4, kolom
+    // 5"), once accessibility is active: at creation if it is, else as soon as
+    // it becomes so.
+    void giveAccessibleNames();
+    void accessibilityActiveChanged(bool active) override;
     void onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender));
 
     // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
@@ -84,12 +93,12 @@ private:
     void checkUnique(GroupKind kind);
 
     // Lookups by composed name; each stores what it found in the matching
-    // current control.
-    void findCell(int n);
-    void findDoneFlag(int n);
-    void findCandidate(int candidateRow, int candidateColumn);
+    // current control. Defined in board/lookup.h.
+    inline void findCell(int n);
+    inline void findDoneFlag(int n);
+    inline void findCandidate(int candidateRow, int candidateColumn);
     // The candidate of digit `digit` (1..9) of cell (row, column).
-    void findCandidateOf(int row, int column, int digit);
+    inline void findCandidateOf(int row, int column, int digit);
 
     // Narrows the candidate block of cell (row, column) to digit `digit`.
     void narrowBlock(int row, int column, int digit);
@@ -102,6 +111,7 @@ private:
     QCheckBox *currentDoneFlag = nullptr;
     QCheckBox *currentCandidate = nullptr;
 
+    bool m_accessibleNamesGiven = false;
     bool m_running = false;        // a solve run holds the window
     bool m_closeRequested = false; // and the window was asked to close meanwhile
 };
