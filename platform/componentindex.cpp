@@ -35,7 +35,7 @@ void ComponentIndex::add(QObject *component)
     });
     if (table == m_numbered.end()) {
         const std::u16string small = name.first(letters).toLower().toStdU16String();
-        NumberedControls added{letters, 0, 0, -1, {}};
+        NumberedControls added{letters, 0, 0, {}};
         if (letters >= 4) {
             std::memcpy(&added.head, small.data(), sizeof added.head);
             std::memcpy(&added.tail, small.data() + letters - 4, sizeof added.tail);
@@ -47,12 +47,6 @@ void ComponentIndex::add(QObject *component)
             added.head = head;
             added.tail = tail;
         }
-        // Chained after the tables whose prefixes begin with the same letter.
-        const size_t first = size_t(small[0] - u'a');
-        int *link = &m_firstTable[first];
-        while (*link >= 0)
-            link = &m_numbered[size_t(*link)].nextSameLetter;
-        *link = static_cast<int>(m_numbered.size());
         m_numbered.push_back(std::move(added));
         table = m_numbered.end() - 1;
     }

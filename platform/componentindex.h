@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -19,10 +18,10 @@
 //
 // Names shaped as the program composes them, 2 to 8 ASCII letters followed by
 // a decimal number of at most four digits without a leading zero ("edit5",
-// "CheckBox1013"), take a short way: one table per prefix, picked by the first
-// letter and indexed by the number. A lookup compares the asked name's letters
-// with the prefix without regard to case, reads the number and loads the
-// table's entry: no hashing, no allocation, no loop. Such a name that the
+// "CheckBox1013"), take a short way: one table per prefix, indexed by the
+// number. A lookup compares the asked name's letters with each prefix without
+// regard to case (the window has two), reads the number and loads the table's
+// entry: no hashing, no allocation, no loop over characters. Such a name that the
 // table lacks names no control: a name added that equals it without regard to
 // case would be ASCII, of the same shape, and so in the table. Names of any
 // other shape take the walk itself.
@@ -51,7 +50,6 @@ private:
         qsizetype letters;               // 2..8
         quint64 head;                    // the first four small letters (from 2: two)
         quint64 tail;                    // the last four (or two), overlapping `head`
-        int nextSameLetter;              // the next table whose prefix begins alike, or -1
         std::vector<QObject *> byNumber; // nullptr where no control has that number
     };
 
@@ -78,16 +76,7 @@ private:
     QObject *findByComparison(QStringView name) const;
 
     std::vector<NumberedControls> m_numbered;
-    std::array<int, 26> m_firstTable = filledWith(-1); // by first letter, a to z
-    std::vector<NamedControl> m_all;                   // in the order added
-
-    static constexpr std::array<int, 26> filledWith(int value)
-    {
-        std::array<int, 26> all{};
-        for (int &entry : all)
-            entry = value;
-        return all;
-    }
+    std::vector<NamedControl> m_all; // in the order added
 };
 
 inline bool ComponentIndex::sameLetters(const char16_t *chars, const NumberedControls &table)
@@ -137,18 +126,14 @@ inline QObject *ComponentIndex::find(QStringView name) const
 {
     const char16_t *chars = name.utf16();
     const qsizetype size = name.size();
-    const unsigned first = (unsigned(size > minLetters ? chars[0] : 0) | 0x20u) - u'a';
-    if (first < 26u) {
-        for (int t = m_firstTable[first]; t >= 0; t = m_numbered[size_t(t)].nextSameLetter) {
-            const NumberedControls &table = m_numbered[size_t(t)];
-            const qsizetype digits = size - table.letters;
-            if (digits < 1 || digits > maxDigits || !sameLetters(chars, table))
-                continue;
-            const unsigned number = numberOf(chars + table.letters, digits);
-            if (number == notANumber)
-                continue;
-            return number < table.byNumber.size() ? table.byNumber[number] : nullptr;
-        }
+    for (const NumberedControls &table : m_numbered) {
+        const qsizetype digits = size - table.letters;
+        if (digits < 1 || digits > maxDigits || !sameLetters(chars, table))
+            continue;
+        const unsigned number = numberOf(chars + table.letters, digits);
+        if (number == notANumber)
+            continue;
+        return number < table.byNumber.size() ? table.byNumber[number] : nullptr;
     }
     return findByComparison(name);
 }

@@ -15,32 +15,9 @@ public:
     ComponentName(QStringView prefix, int number)
     {
         Q_ASSERT(prefix.size() <= maxPrefix);
-        // Written from the end of the buffer back: the digits, then the prefix.
+        // Written from the end of the buffer back: the digits, two at a time,
+        // then the sign and the prefix.
         char16_t *begin = m_chars + capacity;
-        if (static_cast<unsigned>(number) < 10000u) {
-            // The numbers the program composes: four digits with their leading
-            // zeros, two at a time, and the prefix copied over the zeros.
-            const unsigned value = static_cast<unsigned>(number);
-            std::memcpy(begin - 4, digitPairs + 2 * (value / 100), 2 * sizeof(char16_t));
-            std::memcpy(begin - 2, digitPairs + 2 * (value % 100), 2 * sizeof(char16_t));
-            begin -= 1 + (value >= 10) + (value >= 100) + (value >= 1000);
-        } else {
-            begin = writeNumber(begin, number);
-        }
-        begin -= prefix.size();
-        std::memcpy(begin, prefix.utf16(), static_cast<size_t>(prefix.size()) * sizeof(char16_t));
-        m_begin = static_cast<int>(begin - m_chars);
-    }
-
-    QStringView view() const { return QStringView(m_chars + m_begin, m_chars + capacity); }
-    operator QStringView() const { return view(); }
-    QString toString() const { return view().toString(); }
-
-private:
-    // Writes any number's digits (and sign) before `end`; returns where they begin.
-    static char16_t *writeNumber(char16_t *end, int number)
-    {
-        char16_t *begin = end;
         unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
         while (magnitude >= 100) {
             begin -= 2;
@@ -55,9 +32,16 @@ private:
         }
         if (number < 0)
             *--begin = u'-';
-        return begin;
+        begin -= prefix.size();
+        std::memcpy(begin, prefix.utf16(), static_cast<size_t>(prefix.size()) * sizeof(char16_t));
+        m_begin = static_cast<int>(begin - m_chars);
     }
 
+    QStringView view() const { return QStringView(m_chars + m_begin, m_chars + capacity); }
+    operator QStringView() const { return view(); }
+    QString toString() const { return view().toString(); }
+
+private:
     // "00", "01", .. "99" one after the other.
     static constexpr char16_t digitPairs[] = u"00010203040506070809"
                                              u"10111213141516171819"
