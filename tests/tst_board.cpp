@@ -1,6 +1,7 @@
 // The board store: names of the cells, done flags and candidates, lookups by
 // name, and the reset.
 
+#include "lookupreference.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -24,6 +25,9 @@ private slots:
     void resetClearsAPlayedBoard();
     void resetLeavesStopAndAgainButtonsAlone();
     void clearedDoneCellStaysDoneUntilReset();
+    void windowFindsEveryControlAsAWalkDoes();
+    void windowAnswersOtherNamesAsAWalkDoes_data();
+    void windowAnswersOtherNamesAsAWalkDoes();
 };
 
 void TestBoard::namesAreComposedAsSpecified_data()
@@ -141,6 +145,49 @@ void TestBoard::clearedDoneCellStaysDoneUntilReset()
 
     window.initialiseren();
     QVERIFY(!doneFlag(window, 1)->isChecked());
+}
+
+// Every owned control of the real window, asked for in several cases, is found
+// as a walk over the window's controls finds it.
+void TestBoard::windowFindsEveryControlAsAWalkDoes()
+{
+    Thoofdblad window;
+    QList<QObject *> controls;
+    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
+        controls << window.Components(i);
+    // The walk covers every named control of the window, whatever the window
+    // was built with (Qt's own parts of a scroll area begin with "qt_").
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
+            QVERIFY2(controls.contains(child), qPrintable(child->objectName()));
+    }
+
+    for (QObject *control : controls) {
+        for (const QString &asked : caseVariants(control->objectName())) {
+            QObject *walked = findByWalk(controls, asked);
+            QVERIFY2(walked == control, qPrintable(asked));
+            QVERIFY2(window.FindComponent(asked) == walked, qPrintable(asked));
+        }
+    }
+}
+
+void TestBoard::windowAnswersOtherNamesAsAWalkDoes_data()
+{
+    addAskedNames();
+}
+
+void TestBoard::windowAnswersOtherNamesAsAWalkDoes()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    Thoofdblad window;
+    QList<QObject *> controls;
+    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
+        controls << window.Components(i);
+
+    QObject *walked = findByWalk(controls, asked);
+    QCOMPARE(nameOf(walked), found);
+    QCOMPARE(window.FindComponent(asked), walked);
 }
 
 VAKKENWERK_TEST_MAIN(TestBoard)
