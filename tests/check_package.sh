@@ -16,7 +16,7 @@ work=$2
 version=$3
 
 missing=()
-for tool in dpkg-deb file lintian desktop-file-validate appstreamcli man; do
+for tool in dpkg-deb file readelf lintian desktop-file-validate appstreamcli man; do
     command -v "$tool" > /dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -89,6 +89,8 @@ mkdir -p "$root"
 dpkg-deb -x "$deb" "$root"
 for program in vakkenwerk vakkenwerk-batch; do
     file -b "$root/usr/games/$program" | grep -q ', stripped' || fail "$program is not stripped"
+    readelf -d "$root/usr/games/$program" | grep -qE 'RPATH|RUNPATH' \
+        && fail "$program carries a run path"
     man --warnings -l "$root/usr/share/man/man6/$program.6.gz" 2>&1 > /dev/null | grep . \
         && fail "the manual page of $program has warnings"
 done
