@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "countuptohere.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
@@ -14,16 +15,6 @@
 
 #include <cstdio>
 #include <memory>
-
-// Under valgrind's callgrind, the instructions up to the window exposed are
-// written out at that moment (bench/per_board.sh reads them); elsewhere this
-// does nothing.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define VAKKENWERK_COUNT_UP_TO_HERE() CALLGRIND_DUMP_STATS_AT("exposed")
-#else
-#define VAKKENWERK_COUNT_UP_TO_HERE()
-#endif
 
 int main(int argc, char *argv[])
 {

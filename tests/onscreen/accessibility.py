@@ -22,7 +22,7 @@ import sys
 import threading
 import time
 
-from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb
+from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb, verdict
 
 
 
@@ -283,10 +283,7 @@ def main():
         scenario(session, arguments.program)
     finally:
         session.close()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    return 0
+    return verdict(failures)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb
+from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb, verdict
 
 # Centre of Edit1 in the window's coordinates, and the inside of the cell
 # (within its sunken frame).
@@ -324,10 +324,7 @@ def main():
     dark_scheme(arguments)
     window_manager(arguments)
     wayland(arguments)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    return 0
+    return verdict(failures)
 
 
 if __name__ == "__main__":

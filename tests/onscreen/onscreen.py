@@ -66,3 +66,11 @@ def missing_tools_status(what, missing):
     print("SKIP: %s needs %s (./test.sh installs it)" % (what, ", ".join(missing)),
           flush=True)
     return SKIPPED
+
+
+def verdict(failures):
+    """The exit status of a scenario whose failed checks are `failures`."""
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    return 0

@@ -27,7 +27,7 @@ import sys
 import time
 
 from onscreen import (WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes,
-                      start_xvfb)
+                      start_xvfb, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
@@ -261,10 +261,7 @@ def main():
         small_screen(display, arguments)
     finally:
         display.close()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    return 0
+    return verdict(failures)
 
 
 if __name__ == "__main__":
