@@ -21,7 +21,7 @@ test_packages=(
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
-    xvfb xdotool x11-xkb-utils xkb-data x11-apps netpbm
+    xvfb xdotool x11-xkb-utils xkb-data x11-apps x11-utils netpbm
     # ... and on other desktops: a dark colour scheme, a window manager,
     # Wayland (a compositor and Qt's plugin for it)
     qt6ct openbox weston qt6-wayland
