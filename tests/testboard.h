@@ -49,7 +49,7 @@ inline std::optional<QStringList> fixtureCells(const QString &fixture)
 // The whole board in one text: cells, done flags and candidates.
 inline QString snapshot(const Thoofdblad &window)
 {
-    return cellsText(window) + doneFlagsText(window) + candidatesText(window);
+    return board::stateText(window);
 }
 
 inline int filledCount(const Thoofdblad &window)

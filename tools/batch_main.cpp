@@ -8,7 +8,7 @@
 // the same either way.
 //
 // One puzzle a line (see board::parsePuzzle); blank lines are skipped. For each
-// puzzle one line goes to standard output (see batch::describe). Bad lines, the
+// puzzle one line goes to standard output (see board::stateText). Bad lines, the
 // error reports of solve runs and a summary go to standard error. The exit
 // status is listed in the manual page (app/vakkenwerk-batch.6.in) and below.
 
@@ -242,7 +242,7 @@ Tally runPuzzles(const Options &options)
         window.startknop->click();
         tally.runNanoseconds.push_back(timer.nsecsElapsed());
 
-        const QByteArray state = batch::describe(window).toUtf8() + '\n';
+        const QByteArray state = board::stateText(window).toUtf8() + '\n';
         if (std::fwrite(state.constData(), 1, state.size(), stdout) != size_t(state.size())) {
             tally.ioError = failure("cannot write standard output");
             break;

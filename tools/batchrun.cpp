@@ -4,12 +4,6 @@
 
 namespace batch {
 
-QString describe(const Thoofdblad &window)
-{
-    return board::cellsText(window) + u' ' + board::doneFlagsText(window) + u' ' +
-           board::candidatesText(window);
-}
-
 bool filledCompletely(const Thoofdblad &window)
 {
     for (int n = 1; n <= 81; ++n) {

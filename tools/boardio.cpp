@@ -103,6 +103,11 @@ QString candidatesText(const Thoofdblad &window)
     return text;
 }
 
+QString stateText(const Thoofdblad &window)
+{
+    return cellsText(window) + u' ' + doneFlagsText(window) + u' ' + candidatesText(window);
+}
+
 bool inputsEnabled(const Thoofdblad &window)
 {
     if (!window.startknop->isEnabled() || !window.stopknop->isEnabled() ||

@@ -40,6 +40,10 @@ QString doneFlagsText(const Thoofdblad &window);
 // column 1 to 27.
 QString candidatesText(const Thoofdblad &window);
 
+// The whole board in one line: the cells, a space, the done flags, a space,
+// the candidates, each as above.
+QString stateText(const Thoofdblad &window);
+
 // Whether the three buttons and the 81 cells take input.
 bool inputsEnabled(const Thoofdblad &window);
 
