@@ -6,8 +6,10 @@
 # as vakkenwerk_<version>_<architecture>.deb. It holds exactly what
 # `cmake --install` installs, under /usr, with the programs stripped.
 
+# The package takes CPack's defaults where they serve: the project's name,
+# /usr as the prefix, the contact as maintainer, priority optional. The
+# version is set because CPack's own stops at three parts (1.1.1).
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vakkenwerk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the vakkenwerk developers")
 set(CPACK_PACKAGE_CONTACT "the vakkenwerk developers <vakkenwerk@example.org>")
@@ -22,15 +24,12 @@ state: the candidate digits of every cell and the cells it has finished.
 
 vakkenwerk-batch runs puzzles from standard input through the same window,
 without showing it, and prints the state each run leaves.]])
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Depends line comes from the libraries the programs link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform, so that the window opens on a Wayland desktop as the
