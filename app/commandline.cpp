@@ -205,6 +205,7 @@ std::variant<Start, int> read(int argc, char *argv[])
             QStringLiteral("unexpected argument '%1' (one PUZZLE at most)").arg(positional.at(1)));
     }
     Start start;
+    start.program = program;
     if (parser.isSet(QStringLiteral("display")))
         start.display = parser.value(QStringLiteral("display"));
     if (!positional.isEmpty()) {

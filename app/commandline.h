@@ -30,6 +30,7 @@ struct Start
 {
     std::optional<QStringList> givens;
     QString display; // the X display Qt is asked for with -display, or null
+    QString program; // the name the program was started under, for its messages
 };
 
 // Reads the command line. Returns what the window opens with, or the exit

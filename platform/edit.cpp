@@ -219,10 +219,8 @@ QString TEdit::filtered(const QString &typed)
         Application().guard([&] { OnKeyPress(this, key); });
         // A null character is ignored, whether the filter put it there or it
         // came so.
-        if (key == typed[i] && !key.isNull())
-            kept += typed.mid(i, length);
-        else if (!key.isNull())
-            kept += key;
+        if (!key.isNull())
+            kept += key == typed[i] ? typed.mid(i, length) : QString(key);
         i += length - 1;
     }
     return kept;

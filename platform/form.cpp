@@ -37,17 +37,23 @@ QMargins x11FrameExtents(const QWidget *window)
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return {};
-    static constexpr char name[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr);
-    if (!atom)
+    // The atom is asked of the server once; the frame is looked for often
+    // until the window manager has set it.
+    static const xcb_atom_t atom = [connection] {
+        static constexpr char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
+        const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return interned;
+    }();
+    if (atom == XCB_ATOM_NONE)
         return {};
     xcb_get_property_reply_t *property = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), atom->atom,
+        xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), atom,
                          XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
-    std::free(atom);
     QMargins extents;
     if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
         const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(property));

@@ -22,7 +22,7 @@ import sys
 import threading
 import time
 
-from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb, verdict
+from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb, stop, verdict
 
 
 
@@ -145,13 +145,7 @@ class Session:
         return result.stdout.strip()
 
     def close(self):
-        for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop(self.processes)
 
 
 class Debugger:

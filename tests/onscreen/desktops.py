@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb, verdict
+from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb, stop, verdict
 
 # Centre of Edit1 in the window's coordinates, and the inside of the cell
 # (within its sunken frame).
@@ -137,14 +137,7 @@ class Display:
         return Image(pnm)
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop(self.processes)
         self.server.terminate()
         self.server.wait()
         shutil.rmtree(self.home, ignore_errors=True)

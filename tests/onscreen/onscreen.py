@@ -41,6 +41,18 @@ def start_xvfb(size=(1024, 768), **options):
     return server, ":" + number.decode().strip()
 
 
+def stop(processes):
+    """Ends the processes a scenario started, the last started first."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 def sanitize_gui_processes():
     """The sanitizers' settings for the GUI processes the scenarios start.
 
