@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 // and a control lookup.
 
 #include "board/board.h"
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 

@@ -3,7 +3,7 @@
 // Helpers for setting up and reading a window's board in tests.
 
 #include "board/board.h"
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>

@@ -3,8 +3,7 @@
 
 #include "testdata.h"
 #include "testmain.h"
-#include "tools/batchrun.h"
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "tools/linereader.h"
 
 #include <QProcess>

@@ -14,8 +14,7 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
-#include "tools/batchrun.h"
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "tools/headless.h"
 #include "tools/linereader.h"
 #include "window/puzzle.h"
@@ -23,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -37,6 +37,17 @@
 #include <vector>
 
 namespace {
+
+// Whether all 81 cells hold a digit 1..9.
+bool filledCompletely(const Thoofdblad &window)
+{
+    for (int n = 1; n <= 81; ++n) {
+        const QString text = board::cell(window, n)->text();
+        if (text.size() != 1 || text[0] < u'1' || text[0] > u'9')
+            return false;
+    }
+    return true;
+}
 
 // Exit statuses.
 constexpr int allRun = 0;     // every line a puzzle, every run gave the inputs back
@@ -253,7 +264,7 @@ Tally runPuzzles(const Options &options)
             err << "line " << lineNumber << ": inputs left disabled after the run" << Qt::endl;
             ++tally.lockedRuns;
         }
-        if (batch::filledCompletely(window))
+        if (filledCompletely(window))
             ++tally.filledCompletely;
     }
     if (tally.ioError.isEmpty() && std::fflush(stdout) != 0)

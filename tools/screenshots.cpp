@@ -8,7 +8,7 @@
 // where the done flags are (start-flags.png, ...); and running.png, the window
 // while the solve run has its inputs locked.
 
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 

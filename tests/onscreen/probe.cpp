@@ -13,7 +13,7 @@
 
 #include "app/startup.h"
 #include "platform/application.h"
-#include "tools/boardio.h"
+#include "board/boardio.h"
 #include "window/puzzle.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tools/boardio.h"
+#include "board/boardio.h"
 
 #include "board/board.h"
 #include "platform/characters.h"

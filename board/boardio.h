@@ -9,10 +9,11 @@ class QCheckBox;
 class QLineEdit;
 class Thoofdblad;
 
-// The board of a window as the tools, the benchmarks and the tests see it from
-// outside the solver: its controls found by name, a puzzle put into its cells,
-// and its state written out as text. The solver itself never uses these; it
-// works through the window's current controls.
+// The board of a window as it is seen from outside the solver: its controls
+// found by name, a puzzle read from text and put into its cells, and its state
+// written out as text. The command line, the tools, the benchmarks and the
+// tests use these; the solver itself never does, it works through the window's
+// current controls.
 namespace board {
 
 // The edit of cell n, the done flag of cell n, and the candidate of digit
