@@ -1,9 +1,9 @@
 // The batch companion: reading puzzle lines and the whole program on a few
 // lines of input.
 
+#include "board/boardio.h"
 #include "testdata.h"
 #include "testmain.h"
-#include "board/boardio.h"
 #include "tools/linereader.h"
 
 #include <QProcess>

@@ -12,9 +12,9 @@
 // error reports of solve runs and a summary go to standard error. The exit
 // status is listed in the manual page (app/vakkenwerk-batch.6.in) and below.
 
+#include "board/boardio.h"
 #include "platform/application.h"
 #include "platform/characters.h"
-#include "board/boardio.h"
 #include "tools/headless.h"
 #include "tools/linereader.h"
 #include "window/puzzle.h"

@@ -12,8 +12,8 @@
 // the X server.
 
 #include "app/startup.h"
-#include "platform/application.h"
 #include "board/boardio.h"
+#include "platform/application.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
