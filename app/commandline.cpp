@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "board/boardio.h"
+#include "platform/characters.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
@@ -10,8 +11,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace commandline {
@@ -70,18 +74,51 @@ void addQtOptions(QCommandLineParser &parser)
     }
 }
 
-// Writes `text` to standard output; the exit status that follows.
-int answer(const QString &text)
+// The argv Qt reads, for the Qt options the parser found: each one as
+// "-NAME" and its value, however it was written ("--platform=offscreen" too).
+std::vector<QByteArray> qtArgumentsOf(const QCommandLineParser &parser, const char *program)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    return std::fflush(stdout) == 0 ? closed : ioFailed;
+    std::vector<QByteArray> arguments{QByteArray(program ? program : "vakkenwerk")};
+    for (const QtOption &qt : qtOptions) {
+        const QString name = QString::fromLatin1(qt.name);
+        if (!parser.isSet(name))
+            continue;
+        const QByteArray option = QByteArray("-") + qt.name;
+        if (!qt.valueName) {
+            arguments.push_back(option);
+            continue;
+        }
+        for (const QString &value : parser.values(name)) {
+            arguments.push_back(option);
+            arguments.push_back(value.toLocal8Bit());
+        }
+    }
+    return arguments;
 }
 
 int refuse(const QString &program, const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
-    return badUsage;
+    cli::complain(program, text);
+    return cli::badUsage;
+}
+
+// Why `path` names no file that can be looked at: 0 where it names one, else
+// the system's error number.
+int fileError(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? 0 : errno;
+}
+
+// Whether an argument that names no file was meant as a puzzle line rather
+// than a file's name: it has a puzzle's 81 characters, or holds nothing but
+// the characters of one.
+bool meantAsLine(const QString &argument)
+{
+    if (characters(argument).size() == 81)
+        return true;
+    return std::all_of(argument.cbegin(), argument.cend(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
 }
 
 // The puzzle line of what a file or standard input held: its one line that is
@@ -89,11 +126,9 @@ int refuse(const QString &program, const QString &text)
 std::optional<QStringList> puzzleOf(const QByteArray &bytes, const QString &source, QString *error)
 {
     QStringList lines;
-    for (QString line : QString::fromUtf8(bytes).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines << line;
+    for (const QByteArray &bytesOfLine : bytes.split('\n')) {
+        if (const auto line = cli::inputLine(bytesOfLine))
+            lines << *line;
     }
     if (lines.size() != 1) {
         *error = lines.isEmpty() ? QStringLiteral("%1 holds no puzzle").arg(source)
@@ -121,21 +156,23 @@ std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
             *error = QStringLiteral("cannot read standard input: %1").arg(file.errorString());
             return std::nullopt;
         }
-    } else if (QFileInfo::exists(argument)) {
-        source = QStringLiteral("'%1'").arg(argument);
-        file.setFileName(argument);
-        if (QFileInfo(argument).isDir() || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1: %2")
-                         .arg(source, QFileInfo(argument).isDir() ? QStringLiteral("a folder")
-                                                                  : file.errorString());
-            return std::nullopt;
-        }
-    } else {
+    } else if (const int missing = fileError(argument); missing != 0 && meantAsLine(argument)) {
         QString reason;
         auto cells = board::parsePuzzle(argument, false, &reason);
         if (!cells)
             *error = QStringLiteral("the argument is not a puzzle (%1) nor a file").arg(reason);
         return cells;
+    } else {
+        source = QStringLiteral("'%1'").arg(argument);
+        file.setFileName(argument);
+        const bool folder = missing == 0 && QFileInfo(argument).isDir();
+        if (missing != 0 || folder || !file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2")
+                         .arg(source, missing != 0 ? QString::fromLocal8Bit(std::strerror(missing))
+                                      : folder     ? QStringLiteral("a folder")
+                                                   : file.errorString());
+            return std::nullopt;
+        }
     }
 
     const QByteArray bytes = file.read(maxPuzzleFileBytes + 1);
@@ -150,7 +187,7 @@ std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
     return puzzleOf(bytes, source, error);
 }
 
-std::variant<Start, int> read(int argc, char *argv[])
+std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &closed)
 {
     // QCommandLineParser words its help with the application's name; the
     // QApplication comes later, once the command line asks for a window.
@@ -164,8 +201,8 @@ std::variant<Start, int> read(int argc, char *argv[])
     QStringList words;
     for (int i = 0; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
-    const QString program =
-        words.isEmpty() ? QStringLiteral("vakkenwerk") : QFileInfo(words.constFirst()).fileName();
+    const char *argv0 = argc > 0 ? argv[0] : nullptr;
+    const QString program = cli::programName(words.value(0), "vakkenwerk");
 
     QCommandLineParser parser;
     // Qt's options are words after one dash: -platform, not -p -l -a ...
@@ -177,7 +214,8 @@ std::variant<Start, int> read(int argc, char *argv[])
         "cells as the window opens; '-' reads it from standard input, a file name from that "
         "file.\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
-        "line or PUZZLE is not a puzzle. See vakkenwerk(6)."));
+        "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
+        "vakkenwerk(6)."));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -192,12 +230,9 @@ std::variant<Start, int> read(int argc, char *argv[])
     if (!parser.parse(words))
         return refuse(program, parser.errorText() + QStringLiteral(" (try --help)"));
     if (parser.isSet(helpOption))
-        return answer(parser.helpText());
-    if (parser.isSet(versionOption)) {
-        return answer(QStringLiteral("%1 %2 (file version %3)\n")
-                          .arg(program, QStringLiteral(VAKKENWERK_PRODUCT_VERSION),
-                               QStringLiteral(VAKKENWERK_FILE_VERSION)));
-    }
+        return cli::answer(program, parser.helpText(), closed);
+    if (parser.isSet(versionOption))
+        return cli::answer(program, cli::versionLine(program), closed);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         return refuse(
@@ -206,8 +241,15 @@ std::variant<Start, int> read(int argc, char *argv[])
     }
     Start start;
     start.program = program;
+    start.qtArguments = qtArgumentsOf(parser, argv0);
+    if (parser.isSet(QStringLiteral("platform")))
+        start.platform = parser.value(QStringLiteral("platform"));
     if (parser.isSet(QStringLiteral("display")))
         start.display = parser.value(QStringLiteral("display"));
+    // Read from, a closed standard input would be /dev/null (or, without
+    // cli::guardStandardStreams, whatever Qt opened in its place).
+    if (closed.input && positional.value(0) == u"-")
+        return refuse(program, QStringLiteral("cannot read standard input: it is closed."));
     if (!positional.isEmpty()) {
         QString error;
         start.givens = readPuzzle(positional.constFirst(), &error);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
 #include <vector>
 
 using namespace testboard;
@@ -29,6 +30,10 @@ private slots:
     void answersWithoutDisplay();
     void noDisplayIsOneSentence_data();
     void noDisplayIsOneSentence();
+    void closedStreamsAreSaidSo_data();
+    void closedStreamsAreSaidSo();
+    void qtIsHandedWhatTheCommandLineRead_data();
+    void qtIsHandedWhatTheCommandLineRead();
     void readsPuzzleArgument_data();
     void readsPuzzleArgument();
     void opensWindowWithPuzzle_data();
@@ -88,6 +93,21 @@ QString deadDisplay()
             !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             return QStringLiteral(":%1").arg(n);
     }
+}
+
+// The command line read as main() reads it, for the program started as
+// `argv0` with `arguments`.
+std::variant<commandline::Start, int> readCommandLine(const QStringList &arguments,
+                                                      const QByteArray &argv0 = "vakkenwerk")
+{
+    QList<QByteArray> words{argv0};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return commandline::read(int(words.size()), argv.data());
 }
 
 // The worked example with one cell changed to `c`.
@@ -173,6 +193,13 @@ void TestProgram::noDisplayIsOneSentence_data()
         << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
     QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
         << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    QTest::newRow("--display= that does not answer") << QString() << QString() << QStringList{"--display=" + dead}
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    // However -platform is written, Qt is asked for that platform.
+    for (const char *form : {"-platform nonesuch", "--platform nonesuch", "--platform=nonesuch", "-platform=nonesuch"}) {
+        QTest::addRow("%s, not installed", form) << QString() << QString() << QString::fromLatin1(form).split(u' ')
+            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+    }
     QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
         << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
     // clang-format on
@@ -197,6 +224,95 @@ void TestProgram::noDisplayIsOneSentence()
     QCOMPARE(result.out, QString());
 }
 
+void TestProgram::closedStreamsAreSaidSo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("stream"); // how the program's standard stream is left
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
+    const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    // clang-format off
+    QTest::newRow("PUZZLE from a closed standard input") << program << "input closed" << QStringList{"-"} << 2
+        << "vakkenwerk: cannot read standard input: it is closed.\n";
+    QTest::newRow("--version to a closed standard output") << program << "output closed" << QStringList{"--version"} << 3
+        << "vakkenwerk: cannot write standard output: standard output is closed\n";
+    QTest::newRow("--help into a pipe nobody reads") << program << "output to a pipe nobody reads" << QStringList{"--help"} << 3
+        << "vakkenwerk: cannot write standard output: Broken pipe\n";
+    QTest::newRow("batch into a pipe nobody reads") << batch << "output to a pipe nobody reads" << QStringList{"--help"} << 3
+        << "vakkenwerk-batch: cannot write standard output: Broken pipe\n";
+    // clang-format on
+}
+
+// Started without a standard stream, a program says which, rather than
+// reading or writing whatever file took its number (Qt's own among them); one
+// whose output goes nowhere says so, rather than dying of SIGPIPE.
+void TestProgram::closedStreamsAreSaidSo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, stream);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    int pipe[2] = {-1, -1};
+    QVERIFY(::pipe(pipe) == 0);
+    ::close(pipe[0]); // nobody reads
+    const auto closeWriteEnd = qScopeGuard([&] { ::close(pipe[1]); });
+    QProcess process;
+    process.setProcessEnvironment(consoleEnvironment());
+    process.setChildProcessModifier([stream, pipeWithoutReader = pipe[1]] {
+        if (stream == u"input closed")
+            ::close(STDIN_FILENO);
+        else if (stream == u"output closed")
+            ::close(STDOUT_FILENO);
+        else
+            ::dup2(pipeWithoutReader, STDOUT_FILENO);
+    });
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), err);
+    QCOMPARE(process.exitCode(), exitCode);
+}
+
+void TestProgram::qtIsHandedWhatTheCommandLineRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("qtArguments"); // what the QApplication gets after the program's name
+    QTest::addColumn<QString>("platform");
+    // clang-format off
+    QTest::newRow("nothing") << QStringList() << "" << QString();
+    QTest::newRow("-platform NAME") << QStringList{"-platform", "offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--platform NAME") << QStringList{"--platform", "offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--platform=NAME") << QStringList{"--platform=offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("-platform=NAME") << QStringList{"-platform=offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--display=, a switch and a puzzle") << QStringList{"--display=:1", workedexample::puzzle, "--reverse"} << "-display :1 -reverse" << QString();
+    QTest::newRow("a value with spaces") << QStringList{"-stylesheet", "/tmp/a b.qss"} << "-stylesheet|/tmp/a b.qss" << QString();
+    // clang-format on
+}
+
+// The one reader of the command line hands Qt its options in the one form Qt
+// reads, whichever form the user wrote them in, and nothing else.
+void TestProgram::qtIsHandedWhatTheCommandLineRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, qtArguments);
+    QFETCH(QString, platform);
+    const auto read = readCommandLine(arguments, "/usr/games/vakkenwerk");
+    QVERIFY(std::holds_alternative<commandline::Start>(read));
+    const auto &start = std::get<commandline::Start>(read);
+    QStringList handed;
+    for (const QByteArray &word : start.qtArguments)
+        handed << QString::fromLocal8Bit(word);
+    QCOMPARE(handed.value(0), QStringLiteral("/usr/games/vakkenwerk"));
+    const QString separator =
+        qtArguments.contains(u'|') ? QStringLiteral("|") : QStringLiteral(" ");
+    QCOMPARE(handed.mid(1).join(separator), qtArguments);
+    QCOMPARE(start.platform, platform);
+    QCOMPARE(start.program, QStringLiteral("vakkenwerk"));
+}
+
 void TestProgram::readsPuzzleArgument_data()
 {
     QTest::addColumn<QByteArray>("file"); // the file's bytes; null: no file, the line itself
@@ -216,6 +332,10 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
         << "error: 'FILE' holds no puzzle: character 81 is '?', not a digit 1-9 or one of . 0 -";
     QTest::newRow("file too large") << large << QString() << "error: 'FILE' is longer than a file with one puzzle can be";
+    QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory";
+    QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory";
+    QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error";
+    QTest::newRow("folder") << QByteArray() << "/" << "error: cannot read '/': a folder";
     // clang-format on
 }
 
@@ -266,14 +386,7 @@ void TestProgram::opensWindowWithPuzzle()
     QFETCH(QStringList, arguments);
     QFETCH(QString, cells);
     const QString dots(81, u'.');
-    QList<QByteArray> words{QByteArrayLiteral("vakkenwerk")};
-    for (const QString &argument : arguments)
-        words << argument.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const auto start = commandline::read(int(words.size()), argv.data());
+    const auto start = readCommandLine(arguments);
     QVERIFY(std::holds_alternative<commandline::Start>(start));
 
     Thoofdblad window;
@@ -325,6 +438,7 @@ void TestProgram::x11IsPreferredWhereWaylandOffersItToo_data()
     QTest::newRow("both, Wayland asked for") << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << none << QByteArray("wayland");
     QTest::newRow("both, -platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-platform", "wayland"} << QByteArray();
     QTest::newRow("both, --platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"--platform", "wayland"} << QByteArray();
+    QTest::newRow("both, --platform= given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"--platform=wayland"} << QByteArray();
     QTest::newRow("both, other arguments") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-style", "fusion"} << QByteArray("xcb;wayland");
     // clang-format on
 }
@@ -348,14 +462,9 @@ void TestProgram::x11IsPreferredWhereWaylandOffersItToo()
     qputenv("DISPLAY", display);
     qputenv("WAYLAND_DISPLAY", wayland);
 
-    std::vector<QByteArray> storage{QByteArray("vakkenwerk")};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    choosePlatform(int(storage.size()), argv.data());
+    const auto read = readCommandLine(arguments);
+    QVERIFY(std::holds_alternative<commandline::Start>(read));
+    choosePlatform(std::get<commandline::Start>(read).platform);
     QCOMPARE(qgetenv("QT_QPA_PLATFORM"), asked.isEmpty() ? platform : asked);
 }
 

@@ -12,6 +12,7 @@
 // error reports of solve runs and a summary go to standard error. The exit
 // status is listed in the manual page (app/vakkenwerk-batch.6.in) and below.
 
+#include "app/cli.h"
 #include "board/boardio.h"
 #include "platform/application.h"
 #include "platform/characters.h"
@@ -21,7 +22,6 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -30,9 +30,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -49,11 +47,10 @@ bool filledCompletely(const Thoofdblad &window)
     return true;
 }
 
-// Exit statuses.
-constexpr int allRun = 0;     // every line a puzzle, every run gave the inputs back
+// Exit statuses: cli::success (every line a puzzle, every run gave the inputs
+// back), someFailed, cli::badUsage (an unknown option or an argument) and
+// cli::ioFailed (standard output not written, or standard input not read).
 constexpr int someFailed = 1; // a line that is not a puzzle, or inputs left disabled
-constexpr int badUsage = 2;   // unknown option or an argument
-constexpr int ioFailed = 3;   // standard output not written, or standard input not read
 
 // No puzzle line is longer: 81 characters of at most 32 bytes each in UTF-8 (a
 // character as a person sees it may be several code points, such as an emoji
@@ -68,38 +65,10 @@ QString failure(const char *what)
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// The standard streams the program was started without (`<&-`, `>&-`).
-struct ClosedStreams
-{
-    bool input = false;
-    bool output = false;
-};
-
-// Finds which of standard input, output and error are closed, and holds each
-// closed one open on /dev/null, read-only: no file that the program (or Qt)
-// opens later takes its number and is read or written in its place, and
-// writing to it fails.
-ClosedStreams holdClosedStreams()
-{
-    ClosedStreams closed;
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int held = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (held != -1 && held != fd) {
-            dup2(held, fd);
-            close(held);
-        }
-        closed.input |= fd == STDIN_FILENO;
-        closed.output |= fd == STDOUT_FILENO;
-    }
-    return closed;
-}
-
 // The name this program was started under, for its messages.
 QString programName()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
 }
 
 struct Options
@@ -108,29 +77,9 @@ struct Options
     bool shown = false;
 };
 
-// Says that a closed standard stream cannot be used; gives the exit status.
-int closedStreamFailure(const char *what, const char *stream)
-{
-    std::fprintf(stderr, "%s: %s: %s is closed\n", qPrintable(programName()), what, stream);
-    return ioFailed;
-}
-
-// Writes `text` to standard output, for --help and --version.
-int print(const QString &text, const ClosedStreams &closed)
-{
-    if (closed.output)
-        return closedStreamFailure("cannot write standard output", "standard output");
-    std::fputs(qPrintable(text), stdout);
-    if (std::fflush(stdout) == 0)
-        return allRun;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(programName()),
-                 qPrintable(failure("cannot write standard output")));
-    return ioFailed;
-}
-
 // Reads the command line. Returns the options, or the exit status when the
 // program ends here (after --help, --version or a wrong command line).
-std::variant<Options, int> readCommandLine(const ClosedStreams &closed)
+std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -162,26 +111,23 @@ std::variant<Options, int> readCommandLine(const ClosedStreams &closed)
 
     const QString program = programName();
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s: %s (try --help)\n", qPrintable(program),
-                     qPrintable(parser.errorText()));
-        return badUsage;
+        cli::complain(program, parser.errorText() + QStringLiteral(" (try --help)"));
+        return cli::badUsage;
     }
     if (parser.isSet(helpOption))
-        return print(parser.helpText(), closed);
+        return cli::answer(program, parser.helpText(), closed);
     if (parser.isSet(versionOption))
-        return print(QStringLiteral("%1 %2 (file version %3)\n")
-                         .arg(program, QStringLiteral(VAKKENWERK_PRODUCT_VERSION),
-                              QStringLiteral(VAKKENWERK_FILE_VERSION)),
-                     closed);
+        return cli::answer(program, cli::versionLine(program), closed);
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s: unexpected argument '%s' (puzzles come on standard input)\n",
-                     qPrintable(program), qPrintable(parser.positionalArguments().constFirst()));
-        return badUsage;
+        cli::complain(program, QStringLiteral("unexpected argument '%1' (puzzles come on "
+                                              "standard input)")
+                                   .arg(parser.positionalArguments().constFirst()));
+        return cli::badUsage;
     }
     if (closed.input)
-        return closedStreamFailure("cannot read standard input", "standard input");
+        return cli::closedStreamFailure(program, "cannot read standard input", "standard input");
     if (closed.output)
-        return closedStreamFailure("cannot write standard output", "standard output");
+        return cli::closedStreamFailure(program, "cannot write standard output", "standard output");
     return Options{parser.isSet(pasteOption), parser.isSet(shownOption)};
 }
 
@@ -232,14 +178,12 @@ Tally runPuzzles(const Options &options)
             continue;
         }
 
-        QString line = QString::fromUtf8(bytes);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
+        const auto line = cli::inputLine(bytes);
+        if (!line)
             continue;
 
         QString reason;
-        const auto cells = board::parsePuzzle(line, options.paste, &reason);
+        const auto cells = board::parsePuzzle(*line, options.paste, &reason);
         if (!cells) {
             err << "line " << lineNumber << ": not a puzzle: " << reason << Qt::endl;
             ++tally.badLines;
@@ -287,21 +231,21 @@ int summarise(Tally &tally)
 
     QTextStream err(stderr);
     if (!tally.ioError.isEmpty())
-        err << programName() << ": " << tally.ioError << Qt::endl;
+        cli::complain(programName(), tally.ioError);
     err << "puzzles read: " << times.size() << ", filled completely: " << tally.filledCompletely
         << ", median solve run: " << QString::number(medianMs, 'f', 3) << " ms"
         << ", peak memory: " << usage.ru_maxrss << " KiB" << Qt::endl;
 
     if (!tally.ioError.isEmpty())
-        return ioFailed;
-    return tally.badLines > 0 || tally.lockedRuns > 0 ? someFailed : allRun;
+        return cli::ioFailed;
+    return tally.badLines > 0 || tally.lockedRuns > 0 ? someFailed : cli::success;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const ClosedStreams closed = holdClosedStreams();
+    const cli::ClosedStreams closed = cli::guardStandardStreams();
     HeadlessApplication qtApplication(argc, argv);
 
     const auto options = readCommandLine(closed);
