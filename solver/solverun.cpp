@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -31,7 +30,6 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     std::optional<Exception> failure;
     {
         const InputLock dropInputMeanwhile;
-        const QScopedValueRollback running(m_running, true);
 
         setInputsEnabled(false);
         Application().ProcessMessages();
