@@ -333,7 +333,10 @@ void TestBatch::shownWindowGivesTheSameOutput_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("qqwing puzzles") << "qqwing.csv";
-    QTest::newRow("soak slice") << "soak-slice.csv";
+    // A thousand boards, twice, is the soak tier's (tests/CMakeLists.txt:
+    // tst_batch_soak_slice), not the unit tier's.
+    if (qEnvironmentVariableIsSet("VAKKENWERK_SOAK"))
+        QTest::newRow("soak slice") << "soak-slice.csv";
 }
 
 void TestBatch::shownWindowGivesTheSameOutput()
