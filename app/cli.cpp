@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -68,6 +69,30 @@ int answer(const QString &program, const QString &text, const ClosedStreams &clo
     complain(program, QStringLiteral("%1: %2").arg(QLatin1String(what),
                                                    QString::fromLocal8Bit(std::strerror(errno))));
     return ioFailed;
+}
+
+void addStandardOptions(QCommandLineParser &parser)
+{
+    // Not Qt's own help option: that also offers --help-all, which parse()
+    // leaves unanswered (the program would go on), for Qt's options.
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Shows this help.")));
+    parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                        QStringLiteral("Shows the program's name and version.")));
+}
+
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
+                         const QString &program, const ClosedStreams &closed)
+{
+    if (!parser.parse(arguments)) {
+        complain(program, parser.errorText() + QStringLiteral(" (try --help)"));
+        return badUsage;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        return answer(program, parser.helpText(), closed);
+    if (parser.isSet(QStringLiteral("version")))
+        return answer(program, versionLine(program), closed);
+    return std::nullopt;
 }
 
 std::optional<QString> inputLine(const QByteArray &bytes)

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+class QCommandLineParser;
 
 // What the program's command line and the batch companion's have in common:
 // the exit statuses they share, the standard streams they may be started
@@ -46,6 +49,17 @@ void complain(const QString &program, const QString &text);
 // Writes `text` (--help, --version) to standard output; the exit status that
 // follows: success, or ioFailed with the reason on standard error.
 int answer(const QString &program, const QString &text, const ClosedStreams &closed);
+
+// Adds -h/--help and -v/--version to `parser`, where --help lists them.
+void addStandardOptions(QCommandLineParser &parser);
+
+// Parses `arguments` (argv[0] first) with `parser`, which holds the program's
+// own options and the standard ones. Returns the exit status where the
+// program ends here: --help or --version answered (see answer), or a wrong
+// option refused with one line on standard error (badUsage); nothing where
+// the program goes on.
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
+                         const QString &program, const ClosedStreams &closed);
 
 // Says that a closed standard stream cannot be used; gives ioFailed.
 int closedStreamFailure(const QString &program, const char *what, const char *stream);

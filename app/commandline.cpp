@@ -216,23 +216,14 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
         "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
         "vakkenwerk(6)."));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Shows this help."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Shows the program's name and version."));
-    parser.addOption(helpOption);
-    parser.addOption(versionOption);
+    cli::addStandardOptions(parser);
     parser.addPositionalArgument(QStringLiteral("PUZZLE"),
                                  QStringLiteral("A puzzle line, - for standard input, or a file."),
                                  QStringLiteral("[PUZZLE]"));
     addQtOptions(parser);
 
-    if (!parser.parse(words))
-        return refuse(program, parser.errorText() + QStringLiteral(" (try --help)"));
-    if (parser.isSet(helpOption))
-        return cli::answer(program, parser.helpText(), closed);
-    if (parser.isSet(versionOption))
-        return cli::answer(program, cli::versionLine(program), closed);
+    if (const auto status = cli::parse(parser, words, program, closed))
+        return *status;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         return refuse(

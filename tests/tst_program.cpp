@@ -63,10 +63,12 @@ QProcessEnvironment consoleEnvironment()
 }
 
 Run run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment, const QByteArray &input = {})
+        const QProcessEnvironment &environment, const QByteArray &input = {},
+        const QString &workingDirectory = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     Run result;
     if (!process.waitForStarted())
@@ -130,6 +132,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::addColumn<QString>("err");     // the whole of standard error
     const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
     const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    const QString screenshots = QStringLiteral(VAKKENWERK_SCREENSHOTS);
     const QString version = QStringLiteral(" " VAKKENWERK_PRODUCT_VERSION
                                            " (file version " VAKKENWERK_FILE_VERSION ")\n");
     const QString notDigit = QStringLiteral("character 3 is 'x', not a digit 1-9 or one of . 0 -");
@@ -154,11 +157,14 @@ void TestProgram::answersWithoutDisplay_data()
         << "vakkenwerk: standard input holds no puzzle.\n";
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
     QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "";
+    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "";
+    QTest::newRow("screenshots without a folder") << screenshots << QStringList() << QByteArray() << 2 << QStringList()
+        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n";
     // clang-format on
 }
 
 // Answered from the command line alone: without a display, opening no window,
-// and nothing on standard error that the user cannot act on.
+// writing no file, and nothing on standard error that the user cannot act on.
 void TestProgram::answersWithoutDisplay()
 {
     QFETCH(QString, program);
@@ -167,7 +173,11 @@ void TestProgram::answersWithoutDisplay()
     QFETCH(int, exitCode);
     QFETCH(QStringList, out);
     QFETCH(QString, err);
-    const Run result = run(program, arguments, consoleEnvironment(), input);
+    QTemporaryDir workingDirectory;
+    QVERIFY(workingDirectory.isValid());
+    const Run result =
+        run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
+    QVERIFY(QDir(workingDirectory.path()).isEmpty());
     QCOMPARE(result.err, err);
     QCOMPARE(result.exitCode, exitCode);
     qsizetype from = 0;

@@ -91,12 +91,7 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
         "Standard error: bad lines, error reports and a summary.\n"
         "Exit status: 0 all well, 1 a bad line or inputs left disabled, 2 a wrong command "
         "line, 3 input or output failed. See vakkenwerk-batch(6)."));
-    // Not Qt's help option: that also offers --help-all, which parse() leaves
-    // unanswered (the puzzles would run), for Qt's own options.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays help on commandline options."));
-    parser.addOption(helpOption);
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    cli::addStandardOptions(parser);
     const QCommandLineOption pasteOption(
         QStringLiteral("paste"),
         QStringLiteral("Take any other printable character but a space (an emoji, a letter) as "
@@ -110,14 +105,8 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
     parser.addOption(shownOption);
 
     const QString program = programName();
-    if (!parser.parse(QCoreApplication::arguments())) {
-        cli::complain(program, parser.errorText() + QStringLiteral(" (try --help)"));
-        return cli::badUsage;
-    }
-    if (parser.isSet(helpOption))
-        return cli::answer(program, parser.helpText(), closed);
-    if (parser.isSet(versionOption))
-        return cli::answer(program, cli::versionLine(program), closed);
+    if (const auto status = cli::parse(parser, QCoreApplication::arguments(), program, closed))
+        return *status;
     if (!parser.positionalArguments().isEmpty()) {
         cli::complain(program, QStringLiteral("unexpected argument '%1' (puzzles come on "
                                               "standard input)")
