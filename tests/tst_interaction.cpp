@@ -64,7 +64,9 @@ QObject *focusedControl(const Thoofdblad &window)
 }
 
 // What a slider repeats while a mouse button holds one of its arrows (a
-// protected member of QAbstractSlider, reached through a pointer to it).
+// protected member of QAbstractSlider, reached through a pointer to it). Qt
+// 6.4's QScrollBar sets it on the press and clears it, with its repeat timer,
+// on the release.
 QAbstractSlider::SliderAction repeatActionOf(const QAbstractSlider *slider)
 {
     struct Peek : QAbstractSlider
