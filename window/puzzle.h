@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RunObserver;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -64,6 +65,10 @@ public:
         Column
     };
 
+    // Lets `observer` (or nobody, with nullptr) watch the solve runs from
+    // inside: see window/runobserver.h. The window does not own it.
+    void setRunObserver(RunObserver *observer) { m_runObserver = observer; }
+
 protected:
     // A close asked for while a solve run holds the window is carried out when
     // the run is over.
@@ -111,6 +116,7 @@ private:
     QCheckBox *currentDoneFlag = nullptr;
     QCheckBox *currentCandidate = nullptr;
 
+    RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;
     bool m_running = false;        // a solve run holds the window
     bool m_closeRequested = false; // and the window was asked to close meanwhile
