@@ -216,7 +216,10 @@ std::variant<Start, int> read(int argc, char *argv[])
         "puzzle that the simplest deductions settle.\n\n"
         "PUZZLE: 81 characters, 1-9 a given and '.', '0' or '-' an empty cell, typed into the "
         "cells as the window opens; '-' reads it from standard input, a file name from that "
-        "file.\n"
+        "file, which may also hold it as a grid of 9 lines (as qqwing prints it), with '#' "
+        "comments; the first puzzle is taken. Contradicting givens are named on standard "
+        "error.\n"
+        "Example: qqwing --generate 1 > p.txt; vakkenwerk p.txt\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
         "line or PUZZLE is not a puzzle. See vakkenwerk(6)."));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
