@@ -47,7 +47,7 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
         const QString &c = shown[i];
         const char32_t first = c.toUcs4().constFirst();
         const bool printable = QChar::isPrint(first) && !QChar::isSpace(first);
-        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
+        if (isDigit(c)) {
             cells << c;
         } else if (c == u'.' || c == u'0' || c == u'-') {
             cells << QString();
@@ -66,12 +66,17 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
     return cells;
 }
 
+bool isDigit(const QString &text)
+{
+    return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9';
+}
+
 QStringList contradictions(const QStringList &cells)
 {
     QStringList found;
     const auto digitAt = [&cells](int i) {
         const QString text = cells.value(i);
-        return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9' ? text[0] : QChar();
+        return isDigit(text) ? text[0] : QChar();
     };
     for (int i = 0; i < 81; ++i) {
         const QChar d = digitAt(i);

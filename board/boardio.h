@@ -28,6 +28,9 @@ QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 // with the reason in *error.
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
 
+// Whether a cell text is a digit "1".."9".
+bool isDigit(const QString &text);
+
 // Every pair of cells whose digits contradict each other (the same digit
 // twice in a row, column or box), one sentence each in reading order of the
 // pairs: "r1c1 and r1c2 both hold 7 in row 1 and box 1".

@@ -13,11 +13,6 @@ bool emptyInGrid(const QString &c)
     return c == u"." || c == u"0" || c == u"-" || c == u"_";
 }
 
-bool digit(const QString &c)
-{
-    return c.size() == 1 && c[0] >= u'1' && c[0] <= u'9';
-}
-
 // The characters of a line that can be cells or separators: the line without
 // its spaces, tabs and box bars "|".
 QStringList marks(const QString &line)
@@ -90,13 +85,13 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
     if (kept.size() == 9) {
         qsizetype bad = -1;
         for (qsizetype i = 0; i < 9 && bad < 0; ++i)
-            if (!digit(kept[i]) && !emptyInGrid(kept[i]))
+            if (!board::isDigit(kept[i]) && !emptyInGrid(kept[i]))
                 bad = i;
         if (bad < 0) {
             if (!m_gridStart)
                 m_gridStart = m_line;
             for (const QString &c : kept)
-                m_gridCells << (digit(c) ? c : QString());
+                m_gridCells << (board::isDigit(c) ? c : QString());
             if (m_gridCells.size() == 81) {
                 items << Item{m_gridStart, m_gridCells, QString()};
                 m_gridStart = 0;

@@ -53,11 +53,9 @@ namespace {
 // Whether all 81 cells hold a digit 1..9.
 bool filledCompletely(const Thoofdblad &window)
 {
-    for (int n = 1; n <= 81; ++n) {
-        const QString text = board::cell(window, n)->text();
-        if (text.size() != 1 || text[0] < u'1' || text[0] > u'9')
+    for (int n = 1; n <= 81; ++n)
+        if (!board::isDigit(board::cell(window, n)->text()))
             return false;
-    }
     return true;
 }
 
@@ -358,7 +356,7 @@ bool Runner::run(const PuzzleReader::Item &item, Tally *tally)
         const QStringList cells = board::cellTexts(window);
         int open = 0;
         for (const QString &cell : cells)
-            open += cell.size() != 1 || cell[0] < u'1' || cell[0] > u'9';
+            open += !board::isDigit(cell);
         QStringList verdict;
         if (!contradictions.isEmpty())
             verdict << QStringLiteral("contradictory");

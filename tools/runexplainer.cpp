@@ -51,7 +51,7 @@ QStringList RunExplainer::lines() const
     QStringList all = m_lines;
     int open = 0;
     for (int n = 1; n <= 81; ++n)
-        open += board::cell(m_window, n)->text().isEmpty();
+        open += !board::isDigit(board::cell(m_window, n)->text());
     if (open > 0)
         all << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
     return all;

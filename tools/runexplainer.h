@@ -30,8 +30,8 @@ public:
 
     // The lines of the run since begin(): "pass 2: r1c2=2: its last candidate,
     // found by the row check", "pass 1: r4c5=6: the only place for 6 in box 5,
-    // found by the box check of pass 1", and last "3 cells left open" when the
-    // cells are not all filled.
+    // found by the box check of pass 1", and last "3 cells left open" when
+    // cells are left without a digit.
     QStringList lines() const;
 
     void passStarted(int pass) override;
