@@ -54,6 +54,8 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
     ++m_line;
     if (line.endsWith(u'\r'))
         line.chop(1);
+    if (m_line == 1 && line.startsWith(QChar(0xFEFF)))
+        line.remove(0, 1); // the byte order mark some editors write first
     QList<Item> items;
     const bool afterGrid = std::exchange(m_afterGrid, false);
 

@@ -33,7 +33,8 @@ public:
     // space as a cell text put in by pasting (see board::parsePuzzle).
     explicit PuzzleReader(bool paste = false) : m_paste(paste) {}
 
-    // The next line, without its '\n' (a '\r' before it is taken off here).
+    // The next line, without its '\n' (a '\r' before it, and a byte order mark
+    // before the first line, are taken off here).
     // Returns the puzzles and refusals that it completes, in input order.
     QList<Item> feed(QString line);
 

@@ -179,6 +179,7 @@ void TestBatch::readsPuzzleForms_data()
     QTest::newRow("a csv header") << QStringLiteral("Puzzle,\n") + p + u',' << false << QStringLiteral("1: error: has 7 characters, a puzzle has 81\n2: error: has 82 characters, a puzzle has 81\n");
     QTest::newRow("# is a comment") << u'#' + p.mid(1) << false << QString();
     QTest::newRow("# is a pasted cell with --paste") << u'#' + p.mid(1) << true << QStringLiteral("1: #") + p.mid(1) + u'\n';
+    QTest::newRow("a byte order mark first") << QChar(0xFEFF) + forms::plainGrid(p) << false << got.arg(1);
     QTest::newRow("nothing") << QString() << false << QString();
     // clang-format on
 }
