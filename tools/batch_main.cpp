@@ -516,6 +516,8 @@ Tally runInWorkers(const Options &options)
     const auto passOn = [&]() {
         while (head < jobs && !outputFailed) {
             Worker &worker = workers[head];
+            if (!worker.process)
+                return; // not started yet: one before it failed to start at once
             worker.out += worker.process->readAllStandardOutput();
             if (std::fwrite(worker.out.constData(), 1, worker.out.size(), stdout) !=
                 size_t(worker.out.size())) {
