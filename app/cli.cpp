@@ -95,14 +95,4 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
     return std::nullopt;
 }
 
-std::optional<QString> inputLine(const QByteArray &bytes)
-{
-    QString line = QString::fromUtf8(bytes);
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    if (line.trimmed().isEmpty())
-        return std::nullopt;
-    return line;
-}
-
 } // namespace cli

@@ -64,9 +64,4 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
 // Says that a closed standard stream cannot be used; gives ioFailed.
 int closedStreamFailure(const QString &program, const char *what, const char *stream);
 
-// A line of puzzle input (without its '\n'), read as UTF-8 and without the
-// carriage return it may end with; nothing where it is blank, as both
-// programs pass over blank lines.
-std::optional<QString> inputLine(const QByteArray &bytes);
-
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "board/boardio.h"
+#include "board/puzzlereader.h"
 #include "platform/characters.h"
 #include "window/puzzle.h"
 
@@ -22,8 +23,10 @@ namespace commandline {
 
 namespace {
 
-// More than any file that holds one puzzle line needs.
-constexpr qint64 maxPuzzleFileBytes = 64 * 1024;
+// No line of a puzzle is longer: 81 characters of at most 32 bytes each in
+// UTF-8 (a character as a person sees it may be several code points) and a
+// line end. A longer line is not kept.
+constexpr qint64 maxLineBytes = 81 * 32 + 2;
 
 // Qt's own options, which the QApplication takes out of argv. Those a user
 // may want are shown by --help; the rest are accepted without a word.
@@ -121,32 +124,68 @@ bool meantAsLine(const QString &argument)
                        [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
 }
 
-// The puzzle line of what a file or standard input held: its one line that is
-// not blank.
-std::optional<QStringList> puzzleOf(const QByteArray &bytes, const QString &source, QString *error)
+// The first puzzle of what a file or standard input holds, in any form that
+// PuzzleReader reads. Reads no further than the item after it, which, if there
+// is one, is mentioned in *notes.
+std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QString *error,
+                                       QStringList *notes)
 {
-    QStringList lines;
-    for (const QByteArray &bytesOfLine : bytes.split('\n')) {
-        if (const auto line = cli::inputLine(bytesOfLine))
-            lines << *line;
+    PuzzleReader reader;
+    std::optional<PuzzleReader::Item> first;
+    bool more = false;
+    const auto take = [&](const QList<PuzzleReader::Item> &items) {
+        for (const PuzzleReader::Item &item : items) {
+            if (!first)
+                first = item;
+            else
+                more = true;
+        }
+        return first && (!first->cells || more); // enough read
+    };
+    for (bool enough = false; !enough;) {
+        QByteArray line = file.readLine(maxLineBytes + 1); // at most maxLineBytes
+        if (line.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+                return std::nullopt;
+            }
+            take(reader.finish());
+            break;
+        }
+        if (line.endsWith('\n')) {
+            line.chop(1);
+            enough = take(reader.feed(QString::fromUtf8(line)));
+        } else if (line.size() >= maxLineBytes) {
+            // Pass over the rest of the line without keeping it.
+            while (!line.isEmpty() && !line.endsWith('\n'))
+                line = file.readLine(maxLineBytes + 1);
+            enough = take(reader.refuse(QStringLiteral("longer than any puzzle can be")));
+        } else {
+            enough = take(reader.feed(QString::fromUtf8(line))); // the last line, unended
+        }
     }
-    if (lines.size() != 1) {
-        *error = lines.isEmpty() ? QStringLiteral("%1 holds no puzzle").arg(source)
-                                 : QStringLiteral("%1 holds %2 lines, a puzzle is one line")
-                                       .arg(source)
-                                       .arg(lines.size());
+    if (!first) {
+        *error = QStringLiteral("%1 holds no puzzle").arg(source);
         return std::nullopt;
     }
-    QString reason;
-    auto cells = board::parsePuzzle(lines.constFirst(), false, &reason);
-    if (!cells)
-        *error = QStringLiteral("%1 holds no puzzle: %2").arg(source, reason);
-    return cells;
+    if (!first->cells) {
+        *error = QStringLiteral("%1 holds no puzzle at line %2: %3")
+                     .arg(source)
+                     .arg(first->line)
+                     .arg(first->reason);
+        return std::nullopt;
+    }
+    if (more) {
+        *notes << QStringLiteral("%1 holds more puzzles; the window opens the first, from line %2")
+                      .arg(source)
+                      .arg(first->line);
+    }
+    return first->cells;
 }
 
-} // namespace
-
-std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
+// The first puzzle of the PUZZLE argument (see readPuzzle).
+std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *error,
+                                           QStringList *notes)
 {
     QFile file;
     QString source;
@@ -175,16 +214,20 @@ std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
         }
     }
 
-    const QByteArray bytes = file.read(maxPuzzleFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
-        return std::nullopt;
-    }
-    if (bytes.size() > maxPuzzleFileBytes) {
-        *error = QStringLiteral("%1 is longer than a file with one puzzle can be").arg(source);
-        return std::nullopt;
-    }
-    return puzzleOf(bytes, source, error);
+    return firstPuzzle(file, source, error, notes);
+}
+
+} // namespace
+
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error, QStringList *notes)
+{
+    QStringList unused;
+    if (!notes)
+        notes = &unused;
+    auto cells = readFirstPuzzle(argument, error, notes);
+    if (cells)
+        *notes << board::contradictions(*cells);
+    return cells;
 }
 
 std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &closed)
@@ -212,7 +255,10 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         "puzzle that the simplest deductions settle.\n\n"
         "PUZZLE: 81 characters, 1-9 a given and '.', '0' or '-' an empty cell, typed into the "
         "cells as the window opens; '-' reads it from standard input, a file name from that "
-        "file.\n"
+        "file, which may also hold it as a grid of 9 lines (as qqwing prints it), with '#' "
+        "comments; the first puzzle is taken. Contradicting givens are named on standard "
+        "error.\n"
+        "Example: qqwing --generate 1 > p.txt; vakkenwerk p.txt\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
         "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
         "vakkenwerk(6)."));
@@ -243,9 +289,12 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         return refuse(program, QStringLiteral("cannot read standard input: it is closed."));
     if (!positional.isEmpty()) {
         QString error;
-        start.givens = readPuzzle(positional.constFirst(), &error);
+        QStringList notes;
+        start.givens = readPuzzle(positional.constFirst(), &error, &notes);
         if (!start.givens)
             return refuse(program, error + u'.');
+        for (const QString &note : std::as_const(notes))
+            std::fprintf(stderr, "%s: %s.\n", qPrintable(program), qPrintable(note));
     }
     return start;
 }

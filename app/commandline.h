@@ -49,10 +49,15 @@ struct Start
 // Makes a QCoreApplication for the time it needs one if none exists.
 std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &closed = {});
 
-// The PUZZLE argument: an 81-character puzzle line, "-" for a line on
-// standard input, or the name of a file that holds one. Returns the 81 cell
-// texts, or nothing with one sentence's worth of reason in *error.
-std::optional<QStringList> readPuzzle(const QString &argument, QString *error);
+// The PUZZLE argument: an 81-character puzzle line, "-" for standard input,
+// or the name of a file; a file or standard input may hold puzzles in any form
+// that PuzzleReader reads (board/puzzlereader.h), and the first is taken.
+// Returns the 81 cell texts, or nothing with one sentence's worth of reason in
+// *error. What the user should know although the window opens goes to *notes,
+// a sentence each without its full stop: the givens that contradict each
+// other, and that the file holds more puzzles than the one taken.
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error,
+                                      QStringList *notes = nullptr);
 
 // Types the givens into the window's cells as the user would: each goes
 // through the cell's key filter. The window is otherwise left as it was made.

@@ -5,6 +5,7 @@
 #include "board/lookup.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
+#include "window/runobserver.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ void Thoofdblad::checkUnique(GroupKind kind)
         }
         return {i, g};
     };
+    if (m_runObserver)
+        m_runObserver->checkStarted(kind);
     int rowOf[10] = {};
     int colOf[10] = {};
     for (int g = 1; g <= 9; ++g) {
@@ -91,7 +94,10 @@ void Thoofdblad::checkUnique(GroupKind kind)
         }
 
         for (int v = 1; v <= 9; ++v)
-            if (count[v] == 1) // hidden single
+            if (count[v] == 1) { // hidden single
+                if (m_runObserver)
+                    m_runObserver->hiddenSingle(kind, g, rowOf[v], colOf[v], v);
                 narrowBlock(rowOf[v], colOf[v], v);
+            }
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/inputlock.h"
 #include "window/puzzle.h"
+#include "window/runobserver.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,8 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
         Application().ProcessMessages();
         try {
             for (int pass = 1; pass <= passes; ++pass) {
+                if (m_runObserver)
+                    m_runObserver->passStarted(pass);
                 ingevuldcontrole();
                 controleuniekpervierkant();
                 controleuniekperrij();

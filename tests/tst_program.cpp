@@ -152,7 +152,10 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument is not a puzzle (has 80 characters, a puzzle has 81) nor a file.\n";
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle: " + notDigit + ".\n";
+        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n";
+    QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
+        << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
+           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n";
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
@@ -328,24 +331,42 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::addColumn<QByteArray>("file"); // the file's bytes; null: no file, the line itself
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("result"); // the cells as a line, or "error: ..."
+    QTest::addColumn<QString>("notes");  // joined with '|'
     const QByteArray puzzle = workedexample::puzzle.toLatin1();
+    const QByteArray readable = forms::readableGrid(workedexample::puzzle).toLatin1();
     QByteArray large(70 * 1024, '.');
+    const QString more =
+        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1");
     // clang-format off
-    QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle;
-    QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle;
+    QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle << "";
+    QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle << "";
     QTest::newRow("line with a pasted letter") << QByteArray() << withCell(1, u'a')
-        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file";
-    QTest::newRow("file") << puzzle + "\n" << QString() << workedexample::puzzle;
-    QTest::newRow("file, CR LF, blank lines, no last line break") << "\r\n  \r\n" + puzzle << QString() << workedexample::puzzle;
-    QTest::newRow("file of two puzzles") << puzzle + "\n" + puzzle + "\n" << QString() << "error: 'FILE' holds 2 lines, a puzzle is one line";
-    QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle";
+        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file" << "";
+    QTest::newRow("line contradicting itself") << QByteArray() << withCell(1, u'3') << withCell(1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
+    QTest::newRow("line, three of a digit") << QByteArray() << withCell(1, u'3').replace(9, 1, u'3') << withCell(1, u'3').replace(9, 1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1|r1c1 and r2c1 both hold 3 in column 1 and box 1|r1c3 and r2c1 both hold 3 in box 1";
+    QTest::newRow("file") << puzzle + "\n" << QString() << workedexample::puzzle << "";
+    QTest::newRow("file, CR LF, blank lines, no last line break") << "\r\n  \r\n" + puzzle << QString() << workedexample::puzzle << "";
+    QTest::newRow("file of two puzzles") << puzzle + "\n" + puzzle + "\n" << QString() << workedexample::puzzle << more.arg(1);
+    QTest::newRow("qqwing's grid, a comment, a line after it") << "# from qqwing\n\n" + readable + "\n" + puzzle << QString() << workedexample::puzzle << more.arg(3);
+    QTest::newRow("compact grid, CR LF, no last line break") << forms::plainGrid(workedexample::puzzle).replace(u'\n', QStringLiteral("\r\n")).chopped(2).toLatin1() << QString() << workedexample::puzzle << "";
+    QTest::newRow("spaced grid with _ empty") << forms::plainGrid(workedexample::puzzle, u'_', QStringLiteral(" ")).toLatin1() << QString() << workedexample::puzzle << "";
+    QTest::newRow("grid contradicting itself") << forms::plainGrid(withCell(1, u'3')).toLatin1() << QString() << withCell(1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
+    QTest::newRow("grid cut short") << readable.left(readable.indexOf("-------|-------|-------\n", 100)) + "\n" + puzzle << QString()
+        << "error: 'FILE' holds no puzzle at line 1: a grid of 6 rows, a grid has 9" << "";
+    QTest::newRow("grid, a bad cell") << QByteArray(" 1 2 3 | x . . | . . .\n") << QString()
+        << "error: 'FILE' holds no puzzle at line 1: cell 4 of the row is 'x', not a digit 1-9 or one of . 0 - _" << "";
+    QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle" << "";
+    QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
-        << "error: 'FILE' holds no puzzle: character 81 is '?', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("file too large") << large << QString() << "error: 'FILE' is longer than a file with one puzzle can be";
-    QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory";
-    QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory";
-    QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error";
-    QTest::newRow("folder") << QByteArray() << "/" << "error: cannot read '/': a folder";
+        << "error: 'FILE' holds no puzzle at line 1: character 81 is '?', not a digit 1-9 or one of . 0 -" << "";
+    QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: longer than any puzzle can be" << "";
+    QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
+    QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
+    QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error" << "";
+    QTest::newRow("folder") << QByteArray() << "/" << "error: cannot read '/': a folder" << "";
     // clang-format on
 }
 
@@ -354,6 +375,7 @@ void TestProgram::readsPuzzleArgument()
     QFETCH(QByteArray, file);
     QFETCH(QString, line);
     QFETCH(QString, result);
+    QFETCH(QString, notes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString argument = line;
@@ -363,15 +385,18 @@ void TestProgram::readsPuzzleArgument()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
         result.replace(QStringLiteral("FILE"), argument);
+        notes.replace(QStringLiteral("FILE"), argument);
     }
     QString error;
-    const auto cells = commandline::readPuzzle(argument, &error);
+    QStringList said;
+    const auto cells = commandline::readPuzzle(argument, &error, &said);
     if (result.startsWith(QStringLiteral("error: "))) {
         QVERIFY(!cells);
         QCOMPARE(error, result.mid(7));
     } else {
         QVERIFY2(cells, qPrintable(error));
         QCOMPARE(cells->join(u'|'), fixtureCells(result)->join(u'|'));
+        QCOMPARE(said.join(u'|'), notes);
     }
 }
 
@@ -385,6 +410,7 @@ void TestProgram::opensWindowWithPuzzle_data()
     QTest::newRow("puzzle") << QStringList{workedexample::puzzle} << workedexample::puzzle;
     QTest::newRow("puzzle after Qt's options") << QStringList{"-platform", "offscreen", "-reverse", workedexample::puzzle} << workedexample::puzzle;
     QTest::newRow("empty puzzle") << QStringList{QString(81, u'0')} << dots;
+    QTest::newRow("contradicting puzzle") << QStringList{withCell(1, u'3')} << withCell(1, u'3');
     // clang-format on
 }
 
@@ -412,9 +438,14 @@ void TestProgram::opensWindowWithPuzzle()
     QCOMPARE(plain.focusWidget(), cell(plain, 1));
     QCOMPARE(window.focusWidget(), cell(window, 1));
 
-    // And it solves as if the puzzle had been typed.
+    // And it runs as if the puzzle had been typed, contradictions and all.
     window.startknop->click();
-    QCOMPARE(cellsText(window), cells == dots ? dots : workedexample::solution);
+    Thoofdblad typed;
+    QVERIFY(enter(typed, cells));
+    typed.startknop->click();
+    QCOMPARE(snapshot(window), snapshot(typed));
+    if (cells == workedexample::puzzle)
+        QCOMPARE(cellsText(window), workedexample::solution);
 }
 
 // The givens are typed: each passes the cells' key filter, so a character the

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class RunObserver;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -56,6 +57,18 @@ public:
     void opnieuwknopClick(QObject *Sender);
     void Edit1KeyPress(QObject *Sender, QChar &Key);
 
+    // The groups a unique-candidate check walks (named to a run observer).
+    enum class GroupKind
+    {
+        Box,
+        Row,
+        Column
+    };
+
+    // Lets `observer` (or nobody, with nullptr) watch the solve runs from
+    // inside: see window/runobserver.h. The window does not own it.
+    void setRunObserver(RunObserver *observer) { m_runObserver = observer; }
+
 protected:
     // A close asked for while a solve run holds the window is carried out when
     // the run is over.
@@ -82,14 +95,6 @@ private:
     // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
     // the 81 cells.
     void setInputsEnabled(bool enabled);
-
-    // The groups a unique-candidate check walks.
-    enum class GroupKind
-    {
-        Box,
-        Row,
-        Column
-    };
     void checkUnique(GroupKind kind);
 
     // Lookups by composed name; each stores what it found in the matching
@@ -111,6 +116,7 @@ private:
     QCheckBox *currentDoneFlag = nullptr;
     QCheckBox *currentCandidate = nullptr;
 
+    RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;
     bool m_closeRequested = false; // asked to close while a solve run held the window
 };
