@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -113,9 +115,26 @@ QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
     return panel;
 }
 
+TCheckBoxPanel *TForm::createCheckBoxPanel(const QRect &area)
+{
+    auto *panel = new TCheckBoxPanel(widget());
+    placeChild(panel, area);
+    panel->setFocusPolicy(Qt::NoFocus);
+    return panel;
+}
+
+TCheckBox *TForm::createCheckBox(const QString &name, const QRect &place, TCheckBoxPanel *panel)
+{
+    auto *box = new TCheckBox(panel, place.translated(-panel->mapTo(widget(), QPoint(0, 0))));
+    box->setObjectName(name);
+    m_components.add(box);
+    return box;
+}
+
 void TForm::updateOnlyInView(QWidget *panel)
 {
-    m_panelsInView.push_back({panel, QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
+    m_panelsInView.push_back({panel, qobject_cast<TCheckBoxPanel *>(panel),
+                              QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
     updatePanelsInView();
 }
 
@@ -137,6 +156,8 @@ void TForm::updatePanelsInView()
         const bool inView = panel.area.intersects(view);
         if (panel.panel->updatesEnabled() != inView)
             panel.panel->setUpdatesEnabled(inView);
+        if (panel.checkBoxes)
+            panel.checkBoxes->setShownArea((panel.area & view).translated(-panel.area.topLeft()));
     }
 }
 

@@ -5,10 +5,10 @@
 #include <QAccessible>
 #include <QChar>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TCheckBox;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -108,8 +108,8 @@ private:
 
     // The controls most recently found.
     QLineEdit *currentCell = nullptr;
-    QCheckBox *currentDoneFlag = nullptr;
-    QCheckBox *currentCandidate = nullptr;
+    TCheckBox *currentDoneFlag = nullptr;
+    TCheckBox *currentCandidate = nullptr;
 
     bool m_accessibleNamesGiven = false;
     bool m_running = false;        // a solve run holds the window
