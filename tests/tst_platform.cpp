@@ -65,6 +65,8 @@ private slots:
     void indexFindsNamesWithoutRegardToCase();
     void indexAnswersOddNamesAsAWalkDoes_data();
     void indexAnswersOddNamesAsAWalkDoes();
+    void indexFindsNothingForNamesOutsideAscii_data();
+    void indexFindsNothingForNamesOutsideAscii();
     void indexFindsOddNamesAsAWalkDoes();
     void indexRefusesNamesOutsideAscii_data();
     void indexRefusesNamesOutsideAscii();
@@ -199,8 +201,6 @@ void TestPlatform::indexAnswersOddNamesAsAWalkDoes_data()
     QTest::newRow("three letters, two asked") << "xy7" << "";
     QTest::newRow("one letter") << "A5" << "a5";
     QTest::newRow("nine letters") << "CHECKBOXX3" << "checkboxx3";
-    QTest::newRow("Kelvin sign, nine letters") << QString::fromUtf16(u"chec\u212Aboxx3") << "checkboxx3";
-    QTest::newRow("Kelvin sign, three letters") << QString::fromUtf16(u"xy\u212A7") << "";
     QTest::newRow("two digits") << "EDIT70" << "Edit70";
     QTest::newRow("leading zeros stored") << "EDIT007" << "edit007";
     QTest::newRow("leading zeros stored, asked without") << "edit7" << "";
@@ -216,6 +216,18 @@ void TestPlatform::indexAnswersOddNamesAsAWalkDoes()
     QObject *walked = findByWalk(fixture.controls, asked);
     QCOMPARE(nameOf(walked), found);
     QCOMPARE(fixture.index.find(asked), walked);
+}
+
+void TestPlatform::indexFindsNothingForNamesOutsideAscii_data()
+{
+    addNamesOutsideAscii();
+}
+
+void TestPlatform::indexFindsNothingForNamesOutsideAscii()
+{
+    QFETCH(QString, asked);
+    const OddIndex fixture;
+    QCOMPARE(fixture.index.find(asked), nullptr);
 }
 
 void TestPlatform::indexFindsOddNamesAsAWalkDoes()
