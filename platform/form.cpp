@@ -96,6 +96,19 @@ TForm::TForm(QWidget *parent) : QScrollArea(parent)
     viewport()->installEventFilter(this);
 }
 
+// The controls go before the window, while it takes no updates: deleted while
+// it is still shown, they are not first hidden one by one (Qt would tell each
+// of them, and tell screen readers of each, even where none listens), and no
+// repaint is asked for where they were.
+TForm::~TForm()
+{
+    widget()->removeEventFilter(this);
+    viewport()->removeEventFilter(this);
+    m_panelsInView.clear();
+    setUpdatesEnabled(false);
+    delete widget();
+}
+
 void TForm::fixLayout(int clientWidth, int clientHeight)
 {
     const QRect used = widget()->childrenRect();

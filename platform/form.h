@@ -19,6 +19,7 @@ class TForm : public QScrollArea
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
