@@ -21,7 +21,7 @@ import sys
 import time
 
 from accessibility import Session, client_python, missing_tools
-from onscreen import WORKED_EXAMPLE, missing_tools_status, stop, verdict
+from onscreen import WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes, verdict
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 SOLVED = WORKED_EXAMPLE["solution"]
@@ -154,6 +154,7 @@ def main():
     status = missing_tools_status("the check boxes on the accessibility bus", missing_tools())
     if status is not None:
         return status
+    sanitize_gui_processes()
     session = Session()
     try:
         scenario(session, arguments.program)
