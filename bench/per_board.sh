@@ -16,7 +16,10 @@
 #   minus 1, divided by 10) and mixed puzzles (the 48 of tests/data/qqwing.csv,
 #   every difficulty, minus an empty input, divided by 48);
 # - start-up, process start to the window exposed (offscreen), of the program
-#   and of a hello-world Qt window, and their ratio.
+#   and of a hello-world Qt window, and their ratio; and the closing, what the
+#   same processes do after exposure (tearing the window down and exiting);
+# - peak memory (resident set, GNU time) of the same two processes, median of
+#   RUNS runs.
 #
 # The worst-case puzzle (from qqwing, "expert") stalls after the singles place
 # three digits: 55 cells stay open, so every pass walks all of them.
@@ -88,6 +91,24 @@ exposed() {
     valgrind --tool=callgrind --callgrind-out-file="$work/start" "$1" >/dev/null 2>&1
     totals "$(ls "$work"/start*.1 2>/dev/null || echo "$work/start")"
 }
+# What follows exposure, the closing of the window and the exit, is in the
+# last file; a build without the count at exposure has none.
+closing() {
+    if [ -e "$work/start.1" ]; then totals "$work/start"; else echo 0; fi
+}
 program=$(exposed "$startup")
+program_closing=$(closing)
 yardstick=$(exposed "$hello")
+yardstick_closing=$(closing)
 awk -v p="$program" -v h="$yardstick" 'BEGIN { printf "start-up to the window exposed: %.1f M, hello-world window %.1f M, ratio %.2f\n", p / 1e6, h / 1e6, p / h }'
+awk -v p="$program_closing" -v h="$yardstick_closing" 'BEGIN { printf "closing (the process after exposure): %.1f M, hello-world window %.1f M\n", p / 1e6, h / 1e6 }'
+
+# Peak memory (resident set) of the start-up tools, median of RUNS runs.
+peak() {
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -n 1
+    done | sort -n | awk '{ m[NR] = $1 } END { print m[int((NR + 1) / 2)] }'
+}
+if [ -x /usr/bin/time ]; then
+    echo "peak memory to the window exposed: $(peak "$startup") KiB, hello-world window $(peak "$hello") KiB"
+fi

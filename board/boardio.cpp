@@ -2,9 +2,9 @@
 
 #include "board/board.h"
 #include "platform/characters.h"
+#include "platform/checkbox.h"
 #include "window/puzzle.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,14 +25,14 @@ QLineEdit *cell(const Thoofdblad &window, int n)
     return find<QLineEdit>(window, cellName(n));
 }
 
-QCheckBox *doneFlag(const Thoofdblad &window, int n)
+TCheckBox *doneFlag(const Thoofdblad &window, int n)
 {
-    return find<QCheckBox>(window, doneFlagName(n));
+    return find<TCheckBox>(window, doneFlagName(n));
 }
 
-QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
+TCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
 {
-    return find<QCheckBox>(window, candidateNameOf(row, column, digit));
+    return find<TCheckBox>(window, candidateNameOf(row, column, digit));
 }
 
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error)
@@ -166,7 +166,7 @@ QString candidatesText(const Thoofdblad &window)
     text.reserve(729);
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)
-            text += find<QCheckBox>(window, candidateName(P, Q))->isChecked() ? u'1' : u'0';
+            text += find<TCheckBox>(window, candidateName(P, Q))->isChecked() ? u'1' : u'0';
     return text;
 }
 

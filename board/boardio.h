@@ -5,8 +5,8 @@
 
 #include <optional>
 
-class QCheckBox;
 class QLineEdit;
+class TCheckBox;
 class Thoofdblad;
 
 // The board of a window as it is seen from outside the solver: its controls
@@ -19,8 +19,8 @@ namespace board {
 // The edit of cell n, the done flag of cell n, and the candidate of digit
 // `digit` (1..9) of cell (row, column).
 QLineEdit *cell(const Thoofdblad &window, int n);
-QCheckBox *doneFlag(const Thoofdblad &window, int n);
-QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
+TCheckBox *doneFlag(const Thoofdblad &window, int n);
+TCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 
 // A puzzle line: 81 characters (as a person sees them), "1".."9" a given and ".", "0" or "-" an
 // empty cell. With `paste`, any other printable character is taken as a cell text put in by

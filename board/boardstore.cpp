@@ -3,10 +3,10 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
+#include "platform/checkbox.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -5,9 +5,9 @@
 // found in the matching current control. Included by every file that uses them.
 
 #include "board/board.h"
+#include "platform/checkbox.h"
 #include "window/puzzle.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 namespace board::detail {
@@ -29,17 +29,17 @@ inline void Thoofdblad::findCell(int n)
 
 inline void Thoofdblad::findDoneFlag(int n)
 {
-    currentDoneFlag = board::detail::as<QCheckBox>(FindComponent(board::doneFlagName(n)));
+    currentDoneFlag = board::detail::as<TCheckBox>(FindComponent(board::doneFlagName(n)));
 }
 
 inline void Thoofdblad::findCandidate(int candidateRow, int candidateColumn)
 {
-    currentCandidate = board::detail::as<QCheckBox>(
+    currentCandidate = board::detail::as<TCheckBox>(
         FindComponent(board::candidateName(candidateRow, candidateColumn)));
 }
 
 inline void Thoofdblad::findCandidateOf(int row, int column, int digit)
 {
     currentCandidate =
-        board::detail::as<QCheckBox>(FindComponent(board::candidateNameOf(row, column, digit)));
+        board::detail::as<TCheckBox>(FindComponent(board::candidateNameOf(row, column, digit)));
 }

@@ -35,32 +35,48 @@ void ComponentIndex::add(QObject *component)
     });
     if (table == m_numbered.end()) {
         const std::u16string small = name.first(letters).toLower().toStdU16String();
-        NumberedControls added{letters, 0, 0, {}};
-        if (letters >= 4) {
-            std::memcpy(&added.head, small.data(), sizeof added.head);
-            std::memcpy(&added.tail, small.data() + letters - 4, sizeof added.tail);
-        } else {
-            quint32 head;
-            quint32 tail;
-            std::memcpy(&head, small.data(), sizeof head);
-            std::memcpy(&tail, small.data() + letters - 2, sizeof tail);
-            added.head = head;
-            added.tail = tail;
-        }
+        const std::pair<quint64, quint64> words = letters >= 4
+                                                      ? headAndTail<quint64>(small.data(), letters)
+                                                      : headAndTail<quint32>(small.data(), letters);
+        NumberedControls added{letters, words.first, words.second, {}, nullptr, 0};
         m_numbered.push_back(std::move(added));
         table = m_numbered.end() - 1;
     }
     if (table->byNumber.size() <= number)
         table->byNumber.resize(number + 1);
     table->byNumber[number] = component;
+    table->entries = table->byNumber.data();
+    table->count = static_cast<unsigned>(table->byNumber.size());
 }
+
+namespace {
+
+// Whether `a` and `b` are equal where ASCII capitals are taken for their small
+// letters; no other character equals another.
+bool equalIgnoringAsciiCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.utf16()[i];
+        const char16_t y = b.utf16()[i];
+        if (x == y)
+            continue;
+        const char16_t small = x | 0x20;
+        if (small != (y | 0x20) || small < u'a' || small > u'z')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QObject *ComponentIndex::findByComparison(QStringView name) const
 {
     if (name.isEmpty())
         return nullptr;
     for (const NamedControl &control : m_all) {
-        if (QStringView(control.name).compare(name, Qt::CaseInsensitive) == 0)
+        if (equalIgnoringAsciiCase(control.name, name))
             return control.component;
     }
     return nullptr;

@@ -5,16 +5,18 @@
 #include <QStringView>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The controls that a window owns, found by name without regard to case.
 //
 // Every name added is ASCII (add() refuses any other: the window names its
-// controls itself, and all its names are ASCII). find() then answers exactly
-// as a walk over the controls in the order they were added would, comparing
-// each name with QString::compare(..., Qt::CaseInsensitive) and taking the
-// first that is equal, whatever the asked name holds; an empty name finds
-// nothing.
+// controls itself), and so is every name asked: the program composes them. For
+// such names find() answers exactly as a walk over the controls in the order
+// they were added would, comparing each name with the asked one without regard
+// to case and taking the first that is equal; an empty name finds nothing.
+// Letters compare as ASCII letters only (as the class library's SameText
+// does), so a name asked with any character outside ASCII finds nothing.
 //
 // Names shaped as the program composes them, 2 to 8 ASCII letters followed by
 // a decimal number of at most four digits without a leading zero ("edit5",
@@ -23,8 +25,8 @@
 // regard to case (the window has two), reads the number and loads the table's
 // entry: no hashing, no allocation, no loop over characters. Such a name that the
 // table lacks names no control: a name added that equals it without regard to
-// case would be ASCII, of the same shape, and so in the table. Names of any
-// other shape take the walk itself.
+// case would be of the same shape, and so in the table. Names of any other
+// shape take the walk itself.
 //
 // The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
@@ -47,10 +49,16 @@ private:
     // The controls whose names are `letters` letters followed by a number.
     struct NumberedControls
     {
-        qsizetype letters;               // 2..8
-        quint64 head;                    // the first four small letters (from 2: two)
-        quint64 tail;                    // the last four (or two), overlapping `head`
+        qsizetype letters; // 2..8
+        // The prefix in small letters as two words of four letters (of two
+        // where it has fewer than four), the first and the last, overlapping
+        // where it is shorter than eight (four).
+        quint64 head;
+        quint64 tail;
         std::vector<QObject *> byNumber; // nullptr where no control has that number
+        // byNumber's entries and their count, as a lookup reads them.
+        QObject *const *entries;
+        unsigned count;
     };
 
     struct NamedControl
@@ -62,13 +70,19 @@ private:
     static constexpr qsizetype minLetters = 2;
     static constexpr qsizetype maxLetters = 8;
     static constexpr qsizetype maxDigits = 4;
-    static constexpr unsigned notANumber = ~0u;
+    static constexpr unsigned notANumber = ~0u; // beyond every table
 
     // Whether the `table.letters` characters at `chars` are its prefix's
     // letters in any case. Setting bit 5 maps an ASCII capital to its small
     // letter and nothing else to an ASCII letter; the letters are compared as
     // two words that overlap where the prefix is shorter than two words.
     static bool sameLetters(const char16_t *chars, const NumberedControls &table);
+    // The first and the last word of the `letters` (2..8) characters at
+    // `chars`, as sameLetters compares them: words of four characters (of two
+    // where there are fewer than four), with bit 5 of every character set.
+    static std::pair<quint64, quint64> wordsOf(const char16_t *chars, qsizetype letters);
+    template <class Word>
+    static std::pair<quint64, quint64> headAndTail(const char16_t *chars, qsizetype letters);
     // The value of the `digits` (1 to maxDigits) characters at `chars`, a
     // decimal number without a leading zero; notANumber for any other text.
     static unsigned numberOf(const char16_t *chars, qsizetype digits);
@@ -79,22 +93,29 @@ private:
     std::vector<NamedControl> m_all; // in the order added
 };
 
+template <class Word>
+inline std::pair<quint64, quint64> ComponentIndex::headAndTail(const char16_t *chars,
+                                                               qsizetype letters)
+{
+    constexpr qsizetype perWord = sizeof(Word) / sizeof(char16_t);
+    constexpr Word smallBits = Word(0x0020002000200020ull);
+    Word head;
+    Word tail;
+    std::memcpy(&head, chars, sizeof head);
+    std::memcpy(&tail, chars + letters - perWord, sizeof tail);
+    return {head | smallBits, tail | smallBits};
+}
+
+inline std::pair<quint64, quint64> ComponentIndex::wordsOf(const char16_t *chars, qsizetype letters)
+{
+    return letters >= 4 ? headAndTail<quint64>(chars, letters)
+                        : headAndTail<quint32>(chars, letters);
+}
+
 inline bool ComponentIndex::sameLetters(const char16_t *chars, const NumberedControls &table)
 {
-    if (table.letters >= 4) {
-        constexpr quint64 smallBits = 0x0020002000200020ull;
-        quint64 head;
-        quint64 tail;
-        std::memcpy(&head, chars, sizeof head);
-        std::memcpy(&tail, chars + table.letters - 4, sizeof tail);
-        return ((head | smallBits) == table.head) & ((tail | smallBits) == table.tail);
-    }
-    constexpr quint32 smallBits = 0x00200020u;
-    quint32 head;
-    quint32 tail;
-    std::memcpy(&head, chars, sizeof head);
-    std::memcpy(&tail, chars + table.letters - 2, sizeof tail);
-    return ((head | smallBits) == table.head) & ((tail | smallBits) == table.tail);
+    const std::pair<quint64, quint64> words = wordsOf(chars, table.letters);
+    return (words.first == table.head) & (words.second == table.tail);
 }
 
 inline unsigned ComponentIndex::numberOf(const char16_t *chars, qsizetype digits)
@@ -130,10 +151,11 @@ inline QObject *ComponentIndex::find(QStringView name) const
         const qsizetype digits = size - table.letters;
         if (digits < 1 || digits > maxDigits || !sameLetters(chars, table))
             continue;
+        // The letters end where the digits begin, so no other prefix fits.
         const unsigned number = numberOf(chars + table.letters, digits);
-        if (number == notANumber)
-            continue;
-        return number < table.byNumber.size() ? table.byNumber[number] : nullptr;
+        if (number < table.count)
+            return table.entries[number];
+        return number == notANumber ? findByComparison(name) : nullptr;
     }
     return findByComparison(name);
 }

@@ -16,8 +16,43 @@ public:
     {
         Q_ASSERT(prefix.size() <= maxPrefix);
         // Written from the end of the buffer back: the digits, two at a time,
-        // then the sign and the prefix.
+        // then the sign and the prefix. The numbers of the window's controls
+        // (1 to 9999) take a straight way.
         char16_t *begin = m_chars + capacity;
+        if (static_cast<unsigned>(number) - 1 < 9999u) {
+            const unsigned n = static_cast<unsigned>(number);
+            if (n >= 1000) {
+                begin -= 4;
+                std::memcpy(begin, digitPairs + 2 * (n / 100), 2 * sizeof(char16_t));
+                std::memcpy(begin + 2, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+            } else if (n >= 100) {
+                begin -= 3;
+                begin[0] = static_cast<char16_t>(u'0' + n / 100);
+                std::memcpy(begin + 1, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+            } else if (n >= 10) {
+                begin -= 2;
+                std::memcpy(begin, digitPairs + 2 * n, 2 * sizeof(char16_t));
+            } else {
+                *--begin = static_cast<char16_t>(u'0' + n);
+            }
+        } else {
+            begin = writeNumber(begin, number);
+        }
+        begin -= prefix.size();
+        std::memcpy(begin, prefix.utf16(), static_cast<size_t>(prefix.size()) * sizeof(char16_t));
+        m_begin = static_cast<int>(begin - m_chars);
+    }
+
+    QStringView view() const { return QStringView(m_chars + m_begin, m_chars + capacity); }
+    operator QStringView() const { return view(); }
+    QString toString() const { return view().toString(); }
+
+private:
+    // Writes the decimal text of any `number` so that it ends just before
+    // `end`; returns where it begins.
+    static char16_t *writeNumber(char16_t *end, int number)
+    {
+        char16_t *begin = end;
         unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
         while (magnitude >= 100) {
             begin -= 2;
@@ -32,16 +67,9 @@ public:
         }
         if (number < 0)
             *--begin = u'-';
-        begin -= prefix.size();
-        std::memcpy(begin, prefix.utf16(), static_cast<size_t>(prefix.size()) * sizeof(char16_t));
-        m_begin = static_cast<int>(begin - m_chars);
+        return begin;
     }
 
-    QStringView view() const { return QStringView(m_chars + m_begin, m_chars + capacity); }
-    operator QStringView() const { return view(); }
-    QString toString() const { return view().toString(); }
-
-private:
     // "00", "01", .. "99" one after the other.
     static constexpr char16_t digitPairs[] = u"00010203040506070809"
                                              u"10111213141516171819"

@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -105,6 +107,19 @@ TForm::TForm(QWidget *parent) : QScrollArea(parent)
     viewport()->installEventFilter(this);
 }
 
+// The controls go before the window, while it takes no updates: deleted while
+// it is still shown, they are not first hidden one by one (Qt would tell each
+// of them, and tell screen readers of each, even where none listens), and no
+// repaint is asked for where they were.
+TForm::~TForm()
+{
+    widget()->removeEventFilter(this);
+    viewport()->removeEventFilter(this);
+    m_panelsInView.clear();
+    setUpdatesEnabled(false);
+    delete widget();
+}
+
 void TForm::fixLayout(int clientWidth, int clientHeight)
 {
     const QRect used = widget()->childrenRect();
@@ -124,9 +139,26 @@ QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
     return panel;
 }
 
+TCheckBoxPanel *TForm::createCheckBoxPanel(const QRect &area)
+{
+    auto *panel = new TCheckBoxPanel(widget());
+    placeChild(panel, area);
+    panel->setFocusPolicy(Qt::NoFocus);
+    return panel;
+}
+
+TCheckBox *TForm::createCheckBox(const QString &name, const QRect &place, TCheckBoxPanel *panel)
+{
+    auto *box = new TCheckBox(panel, place.translated(-panel->mapTo(widget(), QPoint(0, 0))));
+    box->setObjectName(name);
+    m_components.add(box);
+    return box;
+}
+
 void TForm::updateOnlyInView(QWidget *panel)
 {
-    m_panelsInView.push_back({panel, QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
+    m_panelsInView.push_back({panel, qobject_cast<TCheckBoxPanel *>(panel),
+                              QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
     updatePanelsInView();
 }
 
@@ -146,6 +178,8 @@ void TForm::updatePanelsInView()
         const bool inView = panel.area.intersects(view);
         if (panel.panel->updatesEnabled() != inView)
             panel.panel->setUpdatesEnabled(inView);
+        if (panel.checkBoxes)
+            panel.checkBoxes->setShownArea((panel.area & view).translated(-panel.area.topLeft()));
     }
 }
 

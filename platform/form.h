@@ -2,6 +2,9 @@
 
 #include "platform/componentindex.h"
 
+class TCheckBox;
+class TCheckBoxPanel;
+
 #include <QScrollArea>
 #include <QStringView>
 
@@ -16,6 +19,7 @@ class TForm : public QScrollArea
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
@@ -79,9 +83,18 @@ protected:
     // groups rather than side by side on one widget.
     QWidget *createPanel(const QRect &area, QWidget *panel = nullptr);
 
-    // Lets `panel` (made by createPanel) take no updates while it lies wholly
-    // outside the view, so that a change to one of its controls costs no repaint
-    // bookkeeping there; it is repainted whole as it comes into view.
+    // Creates a panel covering `area` that draws the check boxes made on it
+    // (see TCheckBoxPanel), on the content widget.
+    TCheckBoxPanel *createCheckBoxPanel(const QRect &area);
+    // Creates a named check box at `place`, given in the coordinates of the
+    // scrollable area, on `panel` (made by createCheckBoxPanel).
+    TCheckBox *createCheckBox(const QString &name, const QRect &place, TCheckBoxPanel *panel);
+
+    // Lets `panel` (made by createPanel or createCheckBoxPanel) take no updates
+    // while it lies wholly outside the view, so that a change to one of its
+    // controls costs no repaint bookkeeping there; it is repainted whole as it
+    // comes into view. A panel of check boxes is also told which part of it is
+    // in view.
     void updateOnlyInView(QWidget *panel);
 
     // Fixes the scroll range to cover every control, and sizes the window so
@@ -114,7 +127,8 @@ private:
     struct PanelInView
     {
         QWidget *panel;
-        QRect area; // in the coordinates of the scrollable area
+        TCheckBoxPanel *checkBoxes; // the same panel where it draws check boxes
+        QRect area;                 // in the coordinates of the scrollable area
     };
     std::vector<PanelInView> m_panelsInView;
 

@@ -3,11 +3,11 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
+#include "platform/checkbox.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {

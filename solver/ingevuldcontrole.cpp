@@ -3,9 +3,9 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
+#include "platform/checkbox.h"
 #include "window/puzzle.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 // One pass over the 81 cells, box by box, the cells of a box in reading order.

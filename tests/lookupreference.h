@@ -43,10 +43,8 @@ QString nameOf(const QObject *control)
     return control ? control->objectName() : QString();
 }
 
-// Names that differ from the window's names in ways a lookup must not paper
-// over, and names that equal one of them without regard to case only through
-// letters outside ASCII. "found" is the name of the control that must answer,
-// or empty.
+// ASCII names that differ from the window's names in ways a lookup must not
+// paper over. "found" is the name of the control that must answer, or empty.
 void addAskedNames()
 {
     // clang-format off
@@ -82,20 +80,26 @@ void addAskedNames()
     QTest::newRow("character before A") << "CHECKB@X5" << "";
     QTest::newRow("character after z") << "checkbo{5" << "";
     QTest::newRow("no number, capitals") << "STARTKNOP" << "startknop";
-    QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15) << "";
-    QTest::newRow("arabic-indic digit") << QStringLiteral("edit") + QChar(0x0665) << "";
-    QTest::newRow("fullwidth letters") << QString::fromUtf16(u"\uFF45dit5") << "";
-    // Case folding keeps the Turkish dotless i and capital dotted I apart
-    // from i and I, although toLower() makes the dotted capital an i.
-    QTest::newRow("dotless i") << QString::fromUtf16(u"ed\u0131t5") << "";
-    QTest::newRow("dotted capital I") << QString::fromUtf16(u"ED\u0130T5") << "";
-    // The Kelvin sign and the long s fold to k and s, although toLower()
-    // keeps the long s.
-    QTest::newRow("Kelvin sign") << QString::fromUtf16(u"chec\u212Abox1013") << "CheckBox1013";
-    QTest::newRow("Kelvin sign, capitals") << QString::fromUtf16(u"CHEC\u212ABOX5") << "CheckBox5";
-    QTest::newRow("long s") << QString::fromUtf16(u"\u017Ftartknop") << "startknop";
-    QTest::newRow("long s, other button") << QString::fromUtf16(u"\u017Ftopknop") << "stopknop";
-    QTest::newRow("sharp s") << QString::fromUtf16(u"\u00DFtartknop") << "";
+    // clang-format on
+}
+
+// Names outside ASCII, which the program never asks for: they find nothing,
+// also where Unicode's case folding would make them equal to a name of the
+// window (the Kelvin sign and the long s fold to k and s).
+void addNamesOutsideAscii()
+{
+    // clang-format off
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("fullwidth digit") << QStringLiteral("edit") + QChar(0xFF15);
+    QTest::newRow("arabic-indic digit") << QStringLiteral("edit") + QChar(0x0665);
+    QTest::newRow("fullwidth letters") << QString::fromUtf16(u"\uFF45dit5");
+    QTest::newRow("dotless i") << QString::fromUtf16(u"ed\u0131t5");
+    QTest::newRow("dotted capital I") << QString::fromUtf16(u"ED\u0130T5");
+    QTest::newRow("Kelvin sign") << QString::fromUtf16(u"chec\u212Abox1013");
+    QTest::newRow("Kelvin sign, capitals") << QString::fromUtf16(u"CHEC\u212ABOX5");
+    QTest::newRow("long s") << QString::fromUtf16(u"\u017Ftartknop");
+    QTest::newRow("sharp s") << QString::fromUtf16(u"\u00DFtartknop");
+    QTest::newRow("letter whose low byte is K") << QString::fromUtf16(u"chec\u014Bbox5");
     // clang-format on
 }
 

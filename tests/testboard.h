@@ -4,9 +4,9 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "platform/checkbox.h"
 #include "window/puzzle.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>

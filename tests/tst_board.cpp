@@ -28,6 +28,8 @@ private slots:
     void windowFindsEveryControlAsAWalkDoes();
     void windowAnswersOtherNamesAsAWalkDoes_data();
     void windowAnswersOtherNamesAsAWalkDoes();
+    void namesOutsideAsciiFindNothing_data();
+    void namesOutsideAsciiFindNothing();
 };
 
 void TestBoard::namesAreComposedAsSpecified_data()
@@ -188,6 +190,18 @@ void TestBoard::windowAnswersOtherNamesAsAWalkDoes()
     QObject *walked = findByWalk(controls, asked);
     QCOMPARE(nameOf(walked), found);
     QCOMPARE(window.FindComponent(asked), walked);
+}
+
+void TestBoard::namesOutsideAsciiFindNothing_data()
+{
+    addNamesOutsideAscii();
+}
+
+void TestBoard::namesOutsideAsciiFindNothing()
+{
+    QFETCH(QString, asked);
+    Thoofdblad window;
+    QCOMPARE(window.FindComponent(asked), nullptr);
 }
 
 VAKKENWERK_TEST_MAIN(TestBoard)

@@ -4,6 +4,7 @@
 // window goes on a small screen, with its frame.
 
 #include "platform/application.h"
+#include "platform/checkboxpanel.h"
 #include "platform/edit.h"
 #include "reportcatcher.h"
 #include "testboard.h"
@@ -424,7 +425,7 @@ void TestInteraction::clicksDuringARunAreDropped()
     // delivered at its last one, after the buttons are enabled again.
     queueClick(window, window.startknop);
     auto *changing = candidate(window, 1, 1, 2); // cleared in the first pass
-    const auto connection = QObject::connect(changing, &QCheckBox::toggled, &window, [&] {
+    const auto connection = QObject::connect(changing, &TCheckBox::toggled, &window, [&] {
         queueClick(window, window.startknop);
         queueClick(window, window.opnieuwknop);
     });
@@ -478,7 +479,7 @@ void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
     QMetaObject::Connection connection;
     if (duringPasses) {
         connection =
-            QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+            QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
                 QObject::disconnect(connection);
                 queueClick();
             });
@@ -528,7 +529,7 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
     // A press during a run is dropped with its release.
     QVERIFY(enter(window, workedexample::puzzle));
     QMetaObject::Connection connection;
-    connection = QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+    connection = QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
         QObject::disconnect(connection);
         QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow);
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow);
@@ -560,7 +561,7 @@ void TestInteraction::closeDuringARunWaitsForItsReport()
         QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
     };
     if (duringPasses)
-        QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, queueClose);
+        QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, queueClose);
     else
         queueClose();
 
@@ -672,9 +673,15 @@ void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
 
     // Scrolled to the end, the last controls show whole; at the start, the first.
     const auto shows = [&window](const char *name) {
-        const auto *control =
-            qobject_cast<QWidget *>(window.FindComponent(QString::fromLatin1(name)));
-        const QRect place(control->mapTo(window.viewport(), QPoint(0, 0)), control->size());
+        QObject *found = window.FindComponent(QString::fromLatin1(name));
+        QRect place;
+        if (const auto *box = qobject_cast<TCheckBox *>(found)) {
+            place =
+                box->geometry().translated(box->panel()->mapTo(window.viewport(), QPoint(0, 0)));
+        } else {
+            const auto *control = qobject_cast<QWidget *>(found);
+            place = QRect(control->mapTo(window.viewport(), QPoint(0, 0)), control->size());
+        }
         return window.viewport()->rect().contains(place);
     };
     QVERIFY(shows("Edit1"));

@@ -3,6 +3,8 @@
 
 #include "lookupreference.h"
 #include "platform/application.h"
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
 #include "platform/classicstyle.h"
 #include "platform/componentindex.h"
 #include "platform/componentname.h"
@@ -11,7 +13,9 @@
 #include "reportcatcher.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -65,6 +69,8 @@ private slots:
     void indexFindsNamesWithoutRegardToCase();
     void indexAnswersOddNamesAsAWalkDoes_data();
     void indexAnswersOddNamesAsAWalkDoes();
+    void indexFindsNothingForNamesOutsideAscii_data();
+    void indexFindsNothingForNamesOutsideAscii();
     void indexFindsOddNamesAsAWalkDoes();
     void indexRefusesNamesOutsideAscii_data();
     void indexRefusesNamesOutsideAscii();
@@ -73,6 +79,10 @@ private slots:
     void defaultReportIsAnErrorMessageBox();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes_data();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes();
+    void checkBoxPaintsAsACheckBoxWidgetDoes_data();
+    void checkBoxPaintsAsACheckBoxWidgetDoes();
+    void checkBoxRepaintsOnlyItsPlaceInView();
+    void checkBoxTellsScreenReadersThroughItsPanel();
 };
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
@@ -199,8 +209,6 @@ void TestPlatform::indexAnswersOddNamesAsAWalkDoes_data()
     QTest::newRow("three letters, two asked") << "xy7" << "";
     QTest::newRow("one letter") << "A5" << "a5";
     QTest::newRow("nine letters") << "CHECKBOXX3" << "checkboxx3";
-    QTest::newRow("Kelvin sign, nine letters") << QString::fromUtf16(u"chec\u212Aboxx3") << "checkboxx3";
-    QTest::newRow("Kelvin sign, three letters") << QString::fromUtf16(u"xy\u212A7") << "";
     QTest::newRow("two digits") << "EDIT70" << "Edit70";
     QTest::newRow("leading zeros stored") << "EDIT007" << "edit007";
     QTest::newRow("leading zeros stored, asked without") << "edit7" << "";
@@ -216,6 +224,18 @@ void TestPlatform::indexAnswersOddNamesAsAWalkDoes()
     QObject *walked = findByWalk(fixture.controls, asked);
     QCOMPARE(nameOf(walked), found);
     QCOMPARE(fixture.index.find(asked), walked);
+}
+
+void TestPlatform::indexFindsNothingForNamesOutsideAscii_data()
+{
+    addNamesOutsideAscii();
+}
+
+void TestPlatform::indexFindsNothingForNamesOutsideAscii()
+{
+    QFETCH(QString, asked);
+    const OddIndex fixture;
+    QCOMPARE(fixture.index.find(asked), nullptr);
 }
 
 void TestPlatform::indexFindsOddNamesAsAWalkDoes()
@@ -354,6 +374,130 @@ void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes()
         return edit.grab().toImage();
     };
     QCOMPARE(render(&classic), render(windows.get()));
+}
+
+void TestPlatform::checkBoxPaintsAsACheckBoxWidgetDoes_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("clear, disabled") << false << false;
+    QTest::newRow("checked, disabled") << true << false;
+    QTest::newRow("clear, enabled") << false << true;
+    QTest::newRow("checked, enabled") << true << true;
+}
+
+// A check box drawn by its panel shows the pixels of a check box widget at the
+// same place, in every state.
+void TestPlatform::checkBoxPaintsAsACheckBoxWidgetDoes()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, enabled);
+    const QRect place(5, 3, 17, 17);
+    QWidget drawn;
+    drawn.resize(30, 24);
+    auto *panel = new TCheckBoxPanel(&drawn);
+    panel->setGeometry(2, 1, 26, 22);
+    auto *box = new TCheckBox(panel, place.translated(-2, -1));
+    box->setChecked(checked);
+    box->setEnabled(enabled);
+
+    QWidget widget;
+    widget.resize(30, 24);
+    auto *reference = new QCheckBox(&widget);
+    reference->setGeometry(place);
+    reference->setChecked(checked);
+    reference->setEnabled(enabled);
+
+    const QImage expected = widget.grab().toImage();
+    QCOMPARE(drawn.grab().toImage(), expected);
+    // The reference shows a check box at all.
+    bool shown = false;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            shown |= expected.pixel(x, y) != expected.pixel(0, 0);
+    QVERIFY(shown);
+}
+
+// A change repaints the check box's own place, and nothing where the panel is
+// out of view.
+void TestPlatform::checkBoxRepaintsOnlyItsPlaceInView()
+{
+    QWidget window;
+    window.resize(80, 30);
+    auto *panel = new TCheckBoxPanel(&window);
+    panel->setGeometry(0, 0, 80, 30);
+    auto *first = new TCheckBox(panel, QRect(2, 2, 17, 17));
+    auto *second = new TCheckBox(panel, QRect(22, 2, 17, 17));
+    auto *hidden = new TCheckBox(panel, QRect(60, 2, 17, 17));
+    panel->setShownArea(QRect(0, 0, 50, 30));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QRegion painted;
+    struct PaintSpy : QObject
+    {
+        QRegion *painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } spy;
+    spy.painted = &painted;
+    QCoreApplication::processEvents();
+    panel->installEventFilter(&spy);
+
+    second->setChecked(true);
+    QTRY_VERIFY(!painted.isEmpty());
+    QCOMPARE(painted, QRegion(second->geometry()));
+
+    painted = QRegion();
+    hidden->setChecked(true);
+    first->setChecked(false); // no change: nothing to repaint
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(painted, QRegion());
+}
+
+// Screen readers see each check box as a check box of its panel, with its
+// name, state and place.
+void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
+{
+    QWidget window;
+    window.move(40, 30);
+    window.resize(80, 30);
+    auto *panel = new TCheckBoxPanel(&window);
+    panel->setGeometry(3, 4, 70, 24);
+    new TCheckBox(panel, QRect(0, 0, 17, 17));
+    auto *box = new TCheckBox(panel, QRect(20, 2, 17, 17));
+    box->setObjectName(QStringLiteral("CheckBox7"));
+    box->setEnabled(false);
+    box->setChecked(true);
+    box->setAccessibleName(QStringLiteral("klaar, rij 1, kolom 7"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::CheckBox);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("klaar, rij 1, kolom 7"));
+    QCOMPARE(accessible->rect(), QRect(panel->mapToGlobal(QPoint(20, 2)), QSize(17, 17)));
+    QVERIFY(accessible->state().checked);
+    QVERIFY(accessible->state().disabled);
+    box->setChecked(false);
+    box->setEnabled(true);
+    QVERIFY(!accessible->state().checked);
+    QVERIFY(!accessible->state().disabled);
+
+    QAccessibleInterface *parent = accessible->parent();
+    QVERIFY(parent);
+    QCOMPARE(parent->object(), panel);
+    QCOMPARE(parent->childCount(), 2);
+    QCOMPARE(parent->child(1), accessible);
+    QCOMPARE(parent->indexOfChild(accessible), 1);
+    const QPoint inside = panel->mapToGlobal(QPoint(25, 8));
+    QCOMPARE(parent->childAt(inside.x(), inside.y()), accessible);
 }
 
 VAKKENWERK_TEST_MAIN(TestPlatform)

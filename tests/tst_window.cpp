@@ -2,6 +2,7 @@
 // order, buttons, and a maximise that leaves it as it is.
 
 #include "platform/application.h"
+#include "platform/checkboxpanel.h"
 #include "platform/edit.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -26,7 +27,10 @@ namespace {
 
 QRect placeOf(const Thoofdblad &window, const QString &name)
 {
-    const auto *control = qobject_cast<QWidget *>(window.FindComponent(name));
+    QObject *found = window.FindComponent(name);
+    if (const auto *box = qobject_cast<TCheckBox *>(found))
+        return box->geometry().translated(box->panel()->mapTo(window.widget(), QPoint(0, 0)));
+    const auto *control = qobject_cast<QWidget *>(found);
     return QRect(control->mapTo(window.widget(), QPoint(0, 0)), control->size());
 }
 
@@ -151,7 +155,7 @@ void TestWindow::captionsAndSettings()
     }
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)
-            QVERIFY(!qobject_cast<QWidget *>(window.FindComponent(board::candidateName(P, Q)))
+            QVERIFY(!qobject_cast<TCheckBox *>(window.FindComponent(board::candidateName(P, Q)))
                          ->isEnabled());
 }
 

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardio.h"
 
-#include <QCheckBox>
+#include "platform/checkbox.h"
 #include <QLineEdit>
 
 namespace {

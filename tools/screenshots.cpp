@@ -1,12 +1,19 @@
-// vakkenwerk-screenshots: PNG pictures of the real window, headless.
+// vakkenwerk-screenshots: PNG pictures of the real window.
 //
 //   vakkenwerk-screenshots DIRECTORY
 //
-// Writes, for the window at start and after solving a puzzle, three pictures:
-// scrolled to the top left (start.png, solved.png), to the bottom right where
-// the candidate grid ends (start-candidates.png, ...), and to the bottom left
-// where the done flags are (start-flags.png, ...); and running.png, the window
-// while the solve run has its inputs locked.
+// Writes, for the window at start and after solving a puzzle, four pictures:
+// scrolled to the top left (start.png, solved.png), to the top right where the
+// candidate grid begins (start-candidates.png, ...), to the bottom left where
+// the done flags are (start-flags.png, ...) and to the bottom right corner
+// where the candidate grid ends (start-corner.png, ...); and running.png, the
+// window while the solve run has its inputs locked. The run is made scrolled to
+// the corner.
+//
+// Headless (Qt's offscreen platform) unless QT_QPA_PLATFORM says otherwise. On
+// X11 each picture but running.png is what the X server shows of the window,
+// as the window repainted itself after scrolling; elsewhere, and for
+// running.png, the window is drawn afresh into the picture.
 
 #include "app/cli.h"
 #include "board/boardio.h"
@@ -16,11 +23,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -29,8 +40,11 @@ bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool r
     window.horizontalScrollBar()->setValue(right ? window.horizontalScrollBar()->maximum() : 0);
     window.verticalScrollBar()->setValue(down ? window.verticalScrollBar()->maximum() : 0);
     QApplication::processEvents();
+    const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
+                                ? window.screen()->grabWindow(window.winId())
+                                : window.grab();
     const QString path = directory.filePath(name);
-    const bool saved = window.grab().save(path, "PNG");
+    const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
     return saved;
 }
@@ -60,14 +74,25 @@ int main(int argc, char *argv[])
 
     Thoofdblad window;
     window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
-    const auto saveAll = [&](const QString &stem) {
-        bool ok = save(window, directory, stem + QStringLiteral(".png"), false, false);
-        ok = save(window, directory, stem + QStringLiteral("-candidates.png"), true, true) && ok;
-        ok = save(window, directory, stem + QStringLiteral("-flags.png"), false, true) && ok;
-        return ok;
+    struct View
+    {
+        const char *suffix;
+        bool right;
+        bool down;
     };
-    bool ok = saveAll(QStringLiteral("start"));
+    const View views[] = {{".png", false, false},
+                          {"-candidates.png", true, false},
+                          {"-flags.png", false, true},
+                          {"-corner.png", true, true}};
+    const auto saveView = [&](const QString &stem, const View &view) {
+        return save(window, directory, stem + QLatin1String(view.suffix), view.right, view.down);
+    };
+    bool ok = true;
+    for (const View &view : views)
+        ok = saveView(QStringLiteral("start"), view) && ok;
 
     // The worked example: the singles fill every cell within three passes.
     QString error;
@@ -77,7 +102,10 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &window, [&] {
         ok = window.grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") && ok;
     });
+    // The run happens scrolled to the corner, and the corner is taken first
+    // after it: as the candidates in view repainted themselves during the run.
     window.startknop->click();
-    ok = saveAll(QStringLiteral("solved")) && ok;
+    for (auto view = std::rbegin(views); view != std::rend(views); ++view)
+        ok = saveView(QStringLiteral("solved"), *view) && ok;
     return ok ? 0 : 1;
 }

@@ -3,13 +3,13 @@
 #include "board/board.h"
 #include "board/lookup.h"
 #include "platform/application.h"
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
 #include "platform/inputlock.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
 #include <QAccessible>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
@@ -23,18 +23,6 @@ QFont sansSerif(int pixels)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;
-}
-
-// A group for the check boxes of one panel that lets each be checked on its
-// own. Unchecking a check box that belongs to no group makes Qt list all its
-// siblings to see whether one of them is checked exclusively; in a group it
-// asks the group, which knows. Each check box joins its group under its own
-// number (a group seeks a free number among all its members otherwise).
-QButtonGroup *checkBoxGroup(QWidget *panel)
-{
-    auto *group = new QButtonGroup(panel);
-    group->setExclusive(false);
-    return group;
 }
 
 // Where a cell is, as a screen reader says it: "rij 3, kolom 5".
@@ -86,32 +74,24 @@ void Thoofdblad::createControls()
 }
 
 // The 27 x 27 candidates, disabled, on one panel per box of the puzzle (the
-// blocks of its nine cells). Qt walks all the siblings of a check box, and of
-// each widget it lies in, when it is repainted: on one widget with some 900
-// controls that walk would dominate the solve run. The check boxes of a panel
-// form a group (see checkBoxGroup), and a panel takes no updates while it lies
-// outside the view.
+// blocks of its nine cells), which draws them. A panel takes no updates while
+// it lies outside the view.
 void Thoofdblad::createCandidates()
 {
-    QWidget *boxes[4][4] = {};
-    QButtonGroup *groups[4][4] = {};
+    TCheckBoxPanel *boxes[4][4] = {};
     for (int A = 1; A <= 3; ++A) {
         for (int B = 1; B <= 3; ++B) {
-            boxes[A][B] = createPanel(layout::candidate(9 * A - 8, 9 * B - 8) |
-                                      layout::candidate(9 * A, 9 * B));
+            boxes[A][B] = createCheckBoxPanel(layout::candidate(9 * A - 8, 9 * B - 8) |
+                                              layout::candidate(9 * A, 9 * B));
             updateOnlyInView(boxes[A][B]);
-            groups[A][B] = checkBoxGroup(boxes[A][B]);
         }
     }
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
-            const int A = (P + 8) / 9;
-            const int B = (Q + 8) / 9;
-            auto *candidate = createControl<QCheckBox>(
-                ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
-                layout::candidate(P, Q), boxes[A][B]);
+            TCheckBox *candidate =
+                createCheckBox(ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
+                               layout::candidate(P, Q), boxes[(P + 8) / 9][(Q + 8) / 9]);
             candidate->setEnabled(false);
-            groups[A][B]->addButton(candidate, board::candidateNumber(P, Q));
         }
     }
 }
@@ -152,19 +132,17 @@ TButton *Thoofdblad::createButton(const QString &name, const QRect &place, const
     return button;
 }
 
-// The done flags, disabled, on a panel of their own.
+// The done flags, disabled, on a panel of their own, which draws them.
 void Thoofdblad::createDoneFlags()
 {
-    QWidget *panel = createPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
+    TCheckBoxPanel *panel = createCheckBoxPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
     updateOnlyInView(panel);
-    QButtonGroup *group = checkBoxGroup(panel);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
-            auto *flag = createControl<QCheckBox>(
-                ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
-                layout::doneFlag(R, C), panel);
+            TCheckBox *flag =
+                createCheckBox(ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
+                               layout::doneFlag(R, C), panel);
             flag->setEnabled(false);
-            group->addButton(flag, board::cellNumber(R, C));
         }
     }
 }
@@ -201,10 +179,10 @@ void Thoofdblad::giveAccessibleNames()
             const int n = board::cellNumber(R, C);
             const QString place = placeOf(R, C);
             static_cast<QWidget *>(FindComponent(board::cellName(n)))->setAccessibleName(place);
-            static_cast<QWidget *>(FindComponent(board::doneFlagName(n)))
+            static_cast<TCheckBox *>(FindComponent(board::doneFlagName(n)))
                 ->setAccessibleName(QStringLiteral("klaar, ") + place);
             for (int digit = 1; digit <= 9; ++digit)
-                static_cast<QWidget *>(FindComponent(board::candidateNameOf(R, C, digit)))
+                static_cast<TCheckBox *>(FindComponent(board::candidateNameOf(R, C, digit)))
                     ->setAccessibleName(QStringLiteral("cijfer ") + QChar(u'0' + digit) +
                                         QStringLiteral(", ") + place);
         }

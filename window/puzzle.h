@@ -7,9 +7,9 @@
 #include <QAccessible>
 #include <QChar>
 
-class QCheckBox;
 class QLabel;
 class RunObserver;
+class TCheckBox;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -113,8 +113,8 @@ private:
 
     // The controls most recently found.
     TEdit *currentCell = nullptr;
-    QCheckBox *currentDoneFlag = nullptr;
-    QCheckBox *currentCandidate = nullptr;
+    TCheckBox *currentDoneFlag = nullptr;
+    TCheckBox *currentCandidate = nullptr;
 
     RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class TCheckBoxPanel;
+
+// A check box as the class library has it: a name (its objectName), a checked
+// state, an enabled state and a place. It is no widget of its own: its panel
+// draws it, with the style's own check box, and tells screen readers of it.
+// Hundreds of them cost little to make, to change and to tear down.
+//
+// A change of state repaints only the check box's own place, and only while
+// that place is in view; where a screen reader listens, it hears the change
+// from the panel (the check box being the panel's child). The check box has no
+// caption and takes no input: a click or a key never reaches it.
+class TCheckBox : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A clear, enabled check box on `panel`, at `place` in the panel's
+    // coordinates. The panel owns it.
+    TCheckBox(TCheckBoxPanel *panel, const QRect &place);
+
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked)
+    {
+        if (checked != m_checked)
+            changeChecked(checked);
+    }
+
+    // Enabled where it and its panel are, as a widget is with its parent.
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+
+    // The caption: none.
+    QString text() const { return QString(); }
+
+    // The place on its panel, in the panel's coordinates.
+    QRect geometry() const { return m_place; }
+    TCheckBoxPanel *panel() const { return m_panel; }
+    // Its position among its panel's check boxes, from 0.
+    int index() const { return m_index; }
+
+    // The name a screen reader says.
+    QString accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(const QString &name);
+
+signals:
+    void toggled(bool checked);
+
+private:
+    void changeChecked(bool checked);
+
+    TCheckBoxPanel *m_panel;
+    QRect m_place;
+    QString m_accessibleName;
+    int m_index;
+    bool m_checked = false;
+    bool m_enabled = true;
+};

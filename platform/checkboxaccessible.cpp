@@ -1,0 +1,64 @@
+#include "platform/checkboxaccessible.h"
+
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
+
+#include <QWidget>
+#include <QWindow>
+
+CheckBoxAccessible::CheckBoxAccessible(TCheckBox *box) : QAccessibleObject(box) {}
+
+TCheckBox *CheckBoxAccessible::box() const
+{
+    return static_cast<TCheckBox *>(object());
+}
+
+QWindow *CheckBoxAccessible::window() const
+{
+    const QWidget *window = box()->panel()->window();
+    return window->windowHandle();
+}
+
+QAccessibleInterface *CheckBoxAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(box()->panel());
+}
+
+QAccessibleInterface *CheckBoxAccessible::child(int /*index*/) const
+{
+    return nullptr;
+}
+
+int CheckBoxAccessible::indexOfChild(const QAccessibleInterface * /*child*/) const
+{
+    return -1;
+}
+
+QAccessibleInterface *CheckBoxAccessible::childAt(int /*x*/, int /*y*/) const
+{
+    return nullptr;
+}
+
+QString CheckBoxAccessible::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name ? box()->accessibleName() : QString();
+}
+
+QRect CheckBoxAccessible::rect() const
+{
+    const QRect place = box()->geometry();
+    return QRect(box()->panel()->mapToGlobal(place.topLeft()), place.size());
+}
+
+QAccessible::State CheckBoxAccessible::state() const
+{
+    const TCheckBox *checkBox = box();
+    const TCheckBoxPanel *panel = checkBox->panel();
+    QAccessible::State state;
+    state.checkable = true;
+    state.checked = checkBox->isChecked();
+    state.disabled = !checkBox->isEnabled();
+    state.invisible = !panel->isVisible();
+    state.offscreen = state.invisible || !panel->isShown(checkBox->geometry());
+    return state;
+}

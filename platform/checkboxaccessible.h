@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAccessibleObject>
+
+class TCheckBox;
+
+// What a screen reader learns of one check box drawn by its panel: a check
+// box, with its name, its checked and enabled state and its place on the
+// screen, the child of its panel.
+class CheckBoxAccessible : public QAccessibleObject
+{
+public:
+    explicit CheckBoxAccessible(TCheckBox *box);
+
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int index) const override;
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QString text(QAccessible::Text t) const override;
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::State state() const override;
+
+private:
+    TCheckBox *box() const;
+};

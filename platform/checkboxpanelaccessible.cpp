@@ -1,0 +1,47 @@
+#include "platform/checkboxpanelaccessible.h"
+
+#include "platform/checkbox.h"
+#include "platform/checkboxaccessible.h"
+#include "platform/checkboxpanel.h"
+
+CheckBoxPanelAccessible::CheckBoxPanelAccessible(TCheckBoxPanel *panel) : QAccessibleWidget(panel)
+{
+}
+
+TCheckBoxPanel *CheckBoxPanelAccessible::panel() const
+{
+    return static_cast<TCheckBoxPanel *>(object());
+}
+
+QAccessibleInterface *CheckBoxPanelAccessible::child(int index) const
+{
+    if (index < 0 || index >= panel()->count())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(panel()->at(index));
+}
+
+int CheckBoxPanelAccessible::childCount() const
+{
+    return static_cast<int>(panel()->count());
+}
+
+int CheckBoxPanelAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *box = child ? qobject_cast<const TCheckBox *>(child->object()) : nullptr;
+    return box && box->panel() == panel() ? box->index() : -1;
+}
+
+QAccessibleInterface *CheckBoxPanelAccessible::childAt(int x, int y) const
+{
+    TCheckBox *box = panel()->checkBoxAt(panel()->mapFromGlobal(QPoint(x, y)));
+    return box ? QAccessible::queryAccessibleInterface(box) : nullptr;
+}
+
+QAccessibleInterface *CheckBoxPanelAccessible::factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TCheckBox"))
+        return new CheckBoxAccessible(static_cast<TCheckBox *>(object));
+    if (className == QLatin1String("TCheckBoxPanel"))
+        return new CheckBoxPanelAccessible(static_cast<TCheckBoxPanel *>(object));
+    return nullptr;
+}
