@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/lookup.h"
 #include "platform/conversions.h"
+#include "platform/edit.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ void Thoofdblad::initialiseren()
             findDoneFlag(n);
             currentDoneFlag->setChecked(false);
             findCell(n);
-            currentCell->setText(QString());
+            static_cast<TEdit *>(currentCell)->SetText(QString());
             currentCell->setEnabled(true);
         }
     }

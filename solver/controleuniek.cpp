@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/lookup.h"
 #include "platform/conversions.h"
+#include "platform/edit.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ void Thoofdblad::checkUnique(GroupKind kind)
             }
             if (tally == 1) { // naked single
                 findCell(n);
-                currentCell->setText(IntToStr(last));
+                static_cast<TEdit *>(currentCell)->SetText(IntToStr(last));
                 ingevuldcontrole();
             }
         }
