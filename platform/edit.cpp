@@ -112,8 +112,6 @@ private:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new Rule(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_accepted = text; });
     SetColor(palette().color(QPalette::Active, QPalette::Base));
 }
 
@@ -208,12 +206,13 @@ void TEdit::keepToRule(QString &after, int &cursor)
     // may be, as an edit: it stays one step of the history, which Qt 6.4 would
     // start afresh for a text given back from the validator. One step back
     // gives the text before the change, or (Qt groups insertions that follow
-    // each other) an earlier one. A refused change announces nothing.
+    // each other) an earlier one. A refused change announces nothing; one let
+    // through, cut, is announced once, even where the step back gave it.
     QSignalBlocker quiet(this);
     undo();
     if (rightful != before)
         quiet.unblock();
-    if (const QString now = text(); now != rightful) {
+    if (const QString now = text(); now != rightful || rightful != before) {
         const qsizetype shorter = std::min(now.size(), rightful.size());
         qsizetype head = 0; // what the two texts share at the start
         while (head < shorter && now[head] == rightful[head])

@@ -161,6 +161,8 @@ public:
             if (key.isLetter()) // as a key filter refuses what it has no use for
                 key = QChar();
         };
+        QObject::connect(&edit, &QLineEdit::textChanged,
+                         [this](const QString &text) { announced = text; });
     }
 
     // Applies `step`; gives what the step broke of the rule, or nothing.
@@ -168,7 +170,11 @@ public:
     {
         const QString before = edit.text();
         const bool held = !edit.isEnabled() || lock.has_value();
+        announced = before;
         carryOut(step);
+        if (announced != edit.text())
+            return QStringLiteral("the edit holds %1 but announced %2")
+                .arg(quoted(edit.text()), quoted(announced));
         if (const QString broken = ruleBroken(edit.text()); !broken.isEmpty())
             return QStringLiteral("the edit holds %1: %2").arg(quoted(edit.text()), broken);
         if (held && step.kind != Step::Write && edit.text() != before)
@@ -179,6 +185,7 @@ public:
 
     TEdit edit;
     std::optional<InputLock> lock;
+    QString announced; // the text textChanged gave last
 
 private:
     void carryOut(const Step &step)
@@ -456,6 +463,7 @@ void TestEdit::pathsThatBrokeTheRule_data()
         << Steps{{Step::SetText, emoji}, {Step::Select, "", 1, 1}, {Step::Key, "", Qt::Key_Delete},
                  {Step::Undo}, {Step::Redo}, {Step::Insert, "1\n2"}, {Step::Commit, "7"}} << "1";
     QTest::newRow("half an emoji typed over") << Steps{{Step::SetText, emoji}, {Step::Select, "", 1, 1}, {Step::Type, "4"}} << "4";
+    QTest::newRow("half a flag selected, an input method replacing around it") << Steps{{Step::Drop, QStringLiteral("🇳🇱"), 0}, {Step::Select, "", 4, -1}, {Step::Preedit, QStringLiteral("e\u03010"), -2, 2}} << "";
     // What arrives is cut at the place it arrives, to what fits.
     QTest::newRow("drop over a selected digit") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Drop, "98", 2}} << "9";
     QTest::newRow("drop into an empty edit, then a key") << Steps{{Step::Drop, "98", 0}, {Step::Key, "", Qt::Key_Backspace}, {Step::Type, "3"}} << "3";
