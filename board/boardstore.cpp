@@ -4,7 +4,6 @@
 #include "board/board.h"
 #include "board/lookup.h"
 #include "platform/conversions.h"
-#include "platform/edit.h"
 #include "window/puzzle.h"
 
 #include <QCheckBox>
@@ -30,7 +29,7 @@ void Thoofdblad::initialiseren()
             findDoneFlag(n);
             currentDoneFlag->setChecked(false);
             findCell(n);
-            static_cast<TEdit *>(currentCell)->SetText(QString());
+            currentCell->SetText(QString());
             currentCell->setEnabled(true);
         }
     }

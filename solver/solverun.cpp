@@ -5,10 +5,10 @@
 #include "platform/exception.h"
 #include "platform/inputlock.h"
 #include "window/puzzle.h"
+#include "window/runobserver.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -31,12 +31,13 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     std::optional<Exception> failure;
     {
         const InputLock dropInputMeanwhile;
-        const QScopedValueRollback running(m_running, true);
 
         setInputsEnabled(false);
         Application().ProcessMessages();
         try {
             for (int pass = 1; pass <= passes; ++pass) {
+                if (m_runObserver)
+                    m_runObserver->passStarted(pass);
                 ingevuldcontrole();
                 controleuniekpervierkant();
                 controleuniekperrij();
