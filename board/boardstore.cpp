@@ -29,7 +29,7 @@ void Thoofdblad::initialiseren()
             findDoneFlag(n);
             currentDoneFlag->setChecked(false);
             findCell(n);
-            currentCell->setText(QString());
+            currentCell->SetText(QString());
             currentCell->setEnabled(true);
         }
     }

@@ -2,8 +2,12 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
+#include "platform/inputlock.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -12,23 +16,34 @@
 
 namespace {
 
-QString firstLine(const QString &text)
+// Whether a character (a grapheme) may stand in the text: no control
+// character, no half of a character outside the basic plane, no white space
+// (line breaks among it), and something visible, not format characters alone
+// (a zero-width space, a joiner).
+bool allowed(QStringView character)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case u'\n':
-        case u'\r':
-        case u'\v':
-        case u'\f':
-        case 0x0085: // next line
-        case 0x2028: // line separator
-        case 0x2029: // paragraph separator
-            return text.left(i);
+    bool visible = false;
+    for (qsizetype i = 0; i < character.size(); ++i) {
+        char32_t c = character[i].unicode();
+        if (character[i].isHighSurrogate() && i + 1 < character.size() &&
+            character[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(character[i], character[i + 1]);
+            ++i;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+            return false;
+        case QChar::Other_Format:
+            break;
         default:
+            if (QChar::isSpace(c))
+                return false;
+            visible = true;
             break;
         }
     }
-    return text;
+    return visible;
 }
 
 // Whether black text contrasts more with `color` than white text does.
@@ -68,38 +83,25 @@ bool typesNoCharacter(const QKeyEvent &event)
 
 } // namespace
 
-// Applies MaxLength and the one-line rule to every change of the text. A change
-// the user makes that would leave no room for what it inserts is refused, as a
-// full edit refuses a typed character; a text set from outside is cut.
-class TEdit::Limit : public QValidator
+// The one place where the rule is kept: Qt 6.4's QWidgetLineControl asks the
+// validator, in finishChange, about every change of the text, whatever made
+// it (a key, an input method, paste, drop, insert, setText, undo, redo; the
+// accessibility interface writes through setText), with the text the change
+// left and the cursor after it. Given back a changed text, it sets that text
+// instead, starting its undo history afresh. QAccessibleLineEdit::setText asks
+// it once beforehand too, about the text it is about to set: that question is
+// let by, and the rule kept when the text is set. The validator never says
+// Invalid: for setText, undo and redo Qt 6.4 keeps an invalid text all the
+// same.
+class TEdit::Rule : public QValidator
 {
 public:
-    explicit Limit(TEdit *edit) : QValidator(edit), m_edit(edit) {}
+    explicit Rule(TEdit *edit) : QValidator(edit), m_edit(edit) {}
 
     State validate(QString &input, int &cursor) const override
     {
-        const QString &before = m_edit->m_accepted;
-        if (input == before)
-            return Acceptable;
-        if (!m_edit->isUndoAvailable()) {
-            // A text set from outside (setText, the accessibility interface),
-            // which starts the edit's undo history afresh; every change the
-            // edit makes itself is on that history by now. The edit keeps
-            // such a text even when told it is invalid, so it is cut here.
-            input = m_edit->withinRules(input);
-            cursor = int(input.size());
-            return Acceptable;
-        }
-        // A change of the user's (typing, paste, drop, an input method), which
-        // the edit takes back when it is refused.
-        int place = cursor;
-        const QString result = m_edit->limited(before, input, &place);
-        if (result == before)
-            return Invalid;
-        if (result != input) {
-            input = result;
-            cursor = place;
-        }
+        if (input == m_edit->text())
+            m_edit->keepToRule(input, cursor);
         return Acceptable;
     }
 
@@ -109,35 +111,19 @@ private:
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new Limit(this));
-    connect(this, &QLineEdit::textChanged, this, &TEdit::textHasChanged);
-    // The edit tells of a moved cursor or selection before it changes its
-    // text again, and after the change it is making.
-    connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::notePlace);
-    connect(this, &QLineEdit::selectionChanged, this, &TEdit::notePlace);
+    setValidator(new Rule(this));
     SetColor(palette().color(QPalette::Active, QPalette::Base));
-}
-
-void TEdit::notePlace()
-{
-    m_changeAt = hasSelectedText() ? selectionStart() : cursorPosition();
-}
-
-// The last word on the text itself, whatever wrote it: a text that breaks the
-// rules (one the validator could only refuse and the edit kept all the same)
-// is cut at once.
-void TEdit::textHasChanged(const QString &text)
-{
-    if (const QString rightful = withinRules(text); rightful != text) {
-        setText(rightful); // changes the text again, to one that is kept
-        return;
-    }
-    m_accepted = text;
 }
 
 void TEdit::SetMaxLength(int characters)
 {
     m_maxLength = characters;
+}
+
+void TEdit::SetText(const QString &text)
+{
+    const QScopedValueRollback own(m_ownWrite, true);
+    setText(text);
 }
 
 void TEdit::SetColor(const QColor &color)
@@ -154,54 +140,93 @@ void TEdit::SetColor(const QColor &color)
     setPalette(colours);
 }
 
-QString TEdit::limited(const QString &before, const QString &after, int *cursor) const
+TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
 {
-    // The change replaced before[start, before.size() - suffix) by
-    // after[start, after.size() - suffix). The edit leaves its cursor after
-    // what it inserted: what follows the cursor is kept text.
-    const qsizetype place = std::clamp<qsizetype>(*cursor, 0, after.size());
-    const QStringView tail = QStringView(after).mid(place);
-    qsizetype suffix = 0;
-    if (QStringView(before).endsWith(tail)) {
-        suffix = tail.size();
-    } else {
-        while (suffix < before.size() && suffix < after.size() &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-            ++suffix;
-        while (suffix > 0 && !betweenCharacters(after, after.size() - suffix))
-            --suffix;
-    }
-    // It began where the selection began, or at the cursor (or, as Backspace
-    // does, before it). Where that does not fit (an input method that replaces
-    // text around the cursor), it began where the texts part, at the start of
-    // a whole character.
-    const qsizetype most = std::min(before.size(), after.size()) - suffix;
-    qsizetype start = std::min(m_changeAt, place);
-    if (start < 0 || start > most ||
-        QStringView(after).left(start) != QStringView(before).left(start)) {
-        start = 0;
-        while (start < most && before[start] == after[start])
-            ++start;
-        while (start > 0 && !betweenCharacters(after, start))
-            --start;
-    }
+    const Change refused{before.size(), before.size(), QString()}; // the cursor to the end
+    if ((!isEnabled() || InputLock::holding()) && !m_ownWrite)
+        return refused;
+    const QStringList whole = characters(after);
+    if ((m_maxLength == 0 || whole.size() <= m_maxLength) &&
+        std::all_of(whole.begin(), whole.end(), allowed))
+        return {0, before.size(), after};
 
-    const QString kept = before.left(start) + before.right(suffix);
-    QString inserted = firstLine(after.mid(start, after.size() - suffix - start));
-    if (m_maxLength > 0) {
-        const qsizetype room = m_maxLength - characters(kept).size();
-        inserted = room > 0 ? characters(inserted).mid(0, room).join(QString()) : QString();
+    // The change replaced before[start, end) by what lies between the same two
+    // stretches of `after`. The edit leaves its cursor after what it inserted:
+    // what follows it is kept text. (setText leaves the cursor at the end: the
+    // whole text is replaced.) A selection that split a character took all of
+    // it.
+    const QStringView tail = QStringView(after).mid(std::clamp<qsizetype>(cursor, 0, after.size()));
+    const qsizetype suffix = QStringView(before).endsWith(tail) ? tail.size() : 0;
+    qsizetype prefix = 0;
+    while (prefix < std::min(before.size(), after.size()) - suffix &&
+           before[prefix] == after[prefix])
+        ++prefix;
+    const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
+    Change change{prefix, before.size() - suffix, QString()};
+    while (change.start > 0 && !betweenCharacters(before, change.start))
+        --change.start;
+    while (change.end < before.size() && !betweenCharacters(before, change.end))
+        ++change.end;
+
+    // What arrived is cut at its first character that breaks the rule; text
+    // that arrives and is cut to nothing changes nothing, as a key the edit
+    // refuses.
+    qsizetype room =
+        m_maxLength == 0
+            ? inserted.size()
+            : m_maxLength -
+                  characters(QString(before.left(change.start) + before.mid(change.end))).size();
+    for (const QString &character : characters(inserted)) {
+        if (room-- <= 0 || !allowed(character))
+            break;
+        change.inserted += character;
     }
-    *cursor = static_cast<int>(start + inserted.size());
-    return before.left(start) + inserted + before.right(suffix);
+    return change.inserted.isEmpty() && !inserted.isEmpty() ? refused : change;
 }
 
-QString TEdit::withinRules(const QString &text) const
+void TEdit::keepToRule(QString &after, int &cursor)
 {
-    QString line = firstLine(text);
-    if (m_maxLength > 0 && line.size() > m_maxLength)
-        line = characters(line).mid(0, m_maxLength).join(QString());
-    return line;
+    const QString before = m_accepted;
+    const Change change = changeKept(before, after, cursor);
+    const QString rightful = before.left(change.start) + change.inserted + before.mid(change.end);
+    if (rightful == after) {
+        m_accepted = after;
+        return;
+    }
+    // Qt 6.4 marks the text changed until the change is finished: undo with
+    // nothing to undo would ask the validator about the same change again.
+    if (!isUndoAvailable()) {
+        // Set from outside (setText, which starts the history afresh).
+        after = rightful;
+        cursor = int(change.start + change.inserted.size());
+        m_accepted = after;
+        return;
+    }
+    // The change is taken back through the undo history and made again as it
+    // may be, as an edit: it stays one step of the history, which Qt 6.4 would
+    // start afresh for a text given back from the validator. One step back
+    // gives the text before the change, or (Qt groups insertions that follow
+    // each other) an earlier one. A refused change announces nothing; one let
+    // through, cut, is announced once, even where the step back gave it.
+    QSignalBlocker quiet(this);
+    undo();
+    if (rightful != before)
+        quiet.unblock();
+    if (const QString now = text(); now != rightful || rightful != before) {
+        const qsizetype shorter = std::min(now.size(), rightful.size());
+        qsizetype head = 0; // what the two texts share at the start
+        while (head < shorter && now[head] == rightful[head])
+            ++head;
+        qsizetype tail = 0; // and at the end
+        while (tail < shorter - head &&
+               now[now.size() - 1 - tail] == rightful[rightful.size() - 1 - tail])
+            ++tail;
+        setSelection(int(head), int(now.size() - tail - head));
+        insert(rightful.mid(head, rightful.size() - tail - head));
+    }
+    after = text();
+    cursor = cursorPosition();
+    m_accepted = after;
 }
 
 QString TEdit::filtered(const QString &typed)
@@ -248,12 +273,29 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     // A backspace the filter lets through erases as a key; committed, it is no
     // text to insert.
     const QString kept = filtered(typed).remove(QChar(u'\b'));
-    if (kept == typed) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    if (!kept.isEmpty())
-        replaced.setCommitString(kept, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&replaced);
+    // Qt 6.4's QWidgetLineControl::processInputMethodEvent moves the cursor by
+    // the replacement start without bound (past the end, inserting pads the
+    // text with spaces) and replaces only what lies within the text. The
+    // replacement is held to the text; a commit the filter refuses whole
+    // replaces nothing.
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int rest = int(text().size() - selectedText().size());
+    const int start = std::clamp(at + event->replacementStart(), 0, rest);
+    const int length = kept.isEmpty() && !typed.isEmpty()
+                           ? 0
+                           : std::clamp(event->replacementLength(), 0, rest - start);
+    QInputMethodEvent held(event->preeditString(), event->attributes());
+    held.setCommitString(kept, start - at, length);
+    QLineEdit::inputMethodEvent(&held);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    // Qt 6.4's QLineEdit::dropEvent moves the cursor to the drop point,
+    // dropping the selection, and afterwards puts the cursor after all of the
+    // dropped text, past the end of what the edit kept of it.
+    if (!hasSelectedText())
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insert(event->mimeData()->text());
+    event->acceptProposedAction();
 }

@@ -11,15 +11,19 @@
 //   an input-method editor), and may replace it; a null character makes the
 //   edit ignore it. Keys that type no character (arrows, Delete, Tab) do not
 //   reach it.
-// - MaxLength limits what the user puts in to that many whole characters, as
-//   a person sees them: a pasted emoji or a letter with a combining accent is
-//   taken whole or not at all. Inserted text (pasted, dropped) is cut at its
-//   first line break. Text put over a selection takes the selection's place.
-// - The text itself keeps both rules however it is written: a text set from
-//   outside (setText, the accessibility interface) is cut to its first line
-//   and to MaxLength whole characters.
-// - A null character, and a backspace committed by an input method, are never
-//   inserted as text; Backspace as a key erases.
+// - Its text keeps one rule, however it is written (keys, input methods,
+//   paste, drop, setText, the accessibility interface, undo and redo): at most
+//   MaxLength whole characters, as a person sees them (an emoji or a letter
+//   with its accents is one character, never half of one), and no line break,
+//   control character or blank. What arrives is cut where it arrives, at the
+//   first character that would break the rule: a full edit with nothing
+//   selected takes nothing more, and text put over a selection takes the
+//   selection's place. Dropped onto an edit with text selected, text takes the
+//   selection's place too, as pasted text does.
+// - Disabled, or while an InputLock holds the application, it keeps its text:
+//   only SetText, the program's own write, changes it then.
+// - A null character, and a backspace committed by an input method, never
+//   reach the text; Backspace as a key erases.
 // - The edit keeps the keys it has no use for (Up, Page Down, ...): they never
 //   scroll the window around it.
 // - Disabled, it keeps its background colour and greys its text.
@@ -40,6 +44,10 @@ public:
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int characters); // 0: no limit
 
+    // The program's own write: taken while the edit is disabled or locked too,
+    // and held to the rest of the rule.
+    void SetText(const QString &text);
+
     // The background colour, shown whether the edit is enabled or not, and the
     // text colours that go with it: on a light colour those of a light theme
     // (black, and Qt's light grey when disabled), on a dark one white and grey.
@@ -48,25 +56,29 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
-    class Limit;
-    friend class Limit;
+    class Rule;
+    friend class Rule;
 
-    // What the change from `before` to `after` leaves when the inserted text is
-    // cut at its first line break and to the room MaxLength leaves. `cursor`
-    // is where the edit put its cursor, after the inserted text; it becomes
-    // the place after what is kept of it.
-    QString limited(const QString &before, const QString &after, int *cursor) const;
-    // A text cut to its first line and to MaxLength whole characters.
-    QString withinRules(const QString &text) const;
+    // A change of the text: before[start, end) replaced by `inserted`.
+    struct Change
+    {
+        qsizetype start;
+        qsizetype end;
+        QString inserted;
+    };
+    // The change the rule lets through of the one from `before` to `after`,
+    // `cursor` where the edit put its cursor.
+    Change changeKept(const QString &before, const QString &after, int cursor) const;
+    // Holds `after`, the text a change has just left, and `cursor`, to the
+    // rule; see Rule.
+    void keepToRule(QString &after, int &cursor);
     // The typed text that OnKeyPress lets through, character by character.
     QString filtered(const QString &typed);
-    // Notes where the next change begins.
-    void notePlace();
-    void textHasChanged(const QString &text);
 
     int m_maxLength = 0;
-    QString m_accepted;       // the text as of the last change
-    qsizetype m_changeAt = 0; // the start of the selection, or the cursor
+    QString m_accepted;      // the text as of the last change, which keeps the rule
+    bool m_ownWrite = false; // SetText is writing
 };

@@ -88,7 +88,7 @@ void Thoofdblad::checkUnique(GroupKind kind)
             }
             if (tally == 1) { // naked single
                 findCell(n);
-                currentCell->setText(IntToStr(last));
+                currentCell->SetText(IntToStr(last));
                 ingevuldcontrole();
             }
         }

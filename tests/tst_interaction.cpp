@@ -125,6 +125,8 @@ private slots:
     void clicksBegunDuringARunAreNotCarriedOut_data();
     void clicksBegunDuringARunAreNotCarriedOut();
     void releaseOfAPressBeforeARunIsDelivered();
+    void writesDuringARunAreRefused_data();
+    void writesDuringARunAreRefused();
     void closeDuringARunWaitsForItsReport_data();
     void closeDuringARunWaitsForItsReport();
     void accessibleNamesSayWhereTheUserIs_data();
@@ -242,7 +244,8 @@ void TestInteraction::textWrittenFromOutsideKeepsToOneCharacter_data()
     QTest::newRow("two digits over a digit") << "5" << "45" << "4";
     QTest::newRow("digit then the digit it holds") << "5" << "55" << "5";
     QTest::newRow("line break first") << "" << "\n3" << "";
-    QTest::newRow("line break first, over a digit") << "5" << "\n3" << "";
+    // Nothing of it fits: refused, as a key a full cell does not take.
+    QTest::newRow("line break first, over a digit") << "5" << "\n3" << "5";
     QTest::newRow("line break after") << "5" << "5\n" << "5";
     QTest::newRow("emoji and a digit") << "" << QStringLiteral("😀1") << QStringLiteral("😀");
     QTest::newRow("flag") << "" << QStringLiteral("🇳🇱") << QStringLiteral("🇳🇱");
@@ -538,6 +541,64 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
     QCOMPARE(repeatActionOf(bar), QAbstractSlider::SliderNoAction);
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), afterRun);
+}
+
+void TestInteraction::writesDuringARunAreRefused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("duringPasses");
+    for (const char *way : {"accessible replace", "accessible set", "setText"}) {
+        QTest::addRow("%s, at the first message point", way) << way << false;
+        QTest::addRow("%s, at the last message point", way) << way << true;
+    }
+}
+
+// Text written into a cell from outside (a screen reader, voice control) that
+// reaches the window while a run holds it is refused: the greyed cell keeps
+// what it holds, and the run neither uses the text nor ends in a report.
+void TestInteraction::writesDuringARunAreRefused()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, duringPasses);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    QLineEdit *target = cell(window, 1); // empty in the puzzle
+
+    const auto queueWrite = [&] {
+        QMetaObject::invokeMethod(
+            &window,
+            [target, way] {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(target);
+                if (way == QLatin1String("accessible replace"))
+                    accessible->editableTextInterface()->replaceText(0, int(target->text().size()),
+                                                                     QStringLiteral("x"));
+                else if (way == QLatin1String("accessible set"))
+                    accessible->setText(QAccessible::Value, QStringLiteral("x"));
+                else
+                    target->setText(QStringLiteral("x"));
+            },
+            Qt::QueuedConnection);
+    };
+    QMetaObject::Connection connection;
+    if (duringPasses) {
+        connection =
+            QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+                QObject::disconnect(connection);
+                queueWrite();
+            });
+    } else {
+        queueWrite();
+    }
+    ReportCatcher catcher;
+    window.startknop->click();
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(cellsText(window), workedexample::solution);
+    QVERIFY(inputsEnabled(window));
+
+    // Once the run is over, the same write lands.
+    target->setText(QStringLiteral("x"));
+    QCOMPARE(target->text(), QStringLiteral("x"));
 }
 
 void TestInteraction::closeDuringARunWaitsForItsReport_data()

@@ -7,8 +7,10 @@ the program under gdb with Qt's accessibility switched on. Through AT-SPI it
 writes the puzzle into the cells and presses "starten". gdb, in non-stop mode,
 stops only the window's thread inside the solve run, so the run holds the
 window as it would on a slow machine while the program's D-Bus thread still
-takes requests: "opnieuw" is pressed through AT-SPI then. Once the run is let
-go, the 81 cells read through AT-SPI must still hold the solved board.
+takes requests: "opnieuw" is pressed and "x" written into a cell through AT-SPI
+then. Once the run is let go, the 81 cells read through AT-SPI must still hold
+the solved board. Before the run, text inserted past the end of a cell must
+leave no blank in it.
 
 Exits 77 (skipped) when a tool it needs is missing.
 """
@@ -87,6 +89,16 @@ def client(arguments):
             print("ready", flush=True)
             sys.stdin.readline()
         action.doAction(press)
+    elif command == "insert":
+        # At an offset past the end of the cell's text: Qt pads the text with
+        # spaces up to it.
+        text = arguments[3]
+        cells[int(arguments[1])].queryEditableText().insertText(int(arguments[2]), text, len(text))
+    elif command == "write-when-told":
+        editable = cells[int(arguments[1])].queryEditableText()
+        print("ready", flush=True)
+        sys.stdin.readline()
+        editable.setTextContents(arguments[2])
     elif command == "cells":
         texts = [cell.queryText().getText(0, -1) for cell in cells]
         print("".join(text if text else "." for text in texts), flush=True)
@@ -225,10 +237,24 @@ def scenario(session, program):
     session.ask("enter", EXAMPLE)
     check(session.ask("cells") == EXAMPLE, "the puzzle written through AT-SPI is in the cells")
 
+    # Inserted past the end of a cell's text: nothing arrives that a cell can
+    # hold (Qt would pad the text with spaces up to that place).
+    session.ask("insert", "0", "3", "7")
+    session.ask("insert", "2", "3", "7")
+    cells = session.ask("cells")
+    check(cells == EXAMPLE or cells == "7" + EXAMPLE[1:],
+          "inserted past the end, a cell holds no blank (%s)" % cells)
+    if cells != EXAMPLE:
+        session.ask("enter", EXAMPLE)
+
     press = subprocess.Popen([client_python(), os.path.abspath(__file__), "--client",
                               "press-when-told", "opnieuw"], env=session.env,
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     check(press.stdout.readline().strip() == "ready", "opnieuw is found through AT-SPI")
+    write = subprocess.Popen([client_python(), os.path.abspath(__file__), "--client",
+                              "write-when-told", "0", "x"], env=session.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    check(write.stdout.readline().strip() == "ready", "the first cell is found through AT-SPI")
 
     # Hold the next solve run inside its passes, on the window's thread only.
     debugger.command("-break-insert " + SOLVER_ROUTINE)
@@ -239,17 +265,23 @@ def scenario(session, program):
     # Pressed while the run holds the window: the program's D-Bus thread takes
     # the request, the window's thread handles it at the run's last message
     # point, and its animated click lets go after the run.
-    press.stdin.write("go\n")
-    press.stdin.flush()
+    # So is text written into a greyed cell: the write waits, and the run's
+    # last message point refuses it.
+    for client in (press, write):
+        client.stdin.write("go\n")
+        client.stdin.flush()
     time.sleep(2)
     check(press.poll() is None, "the press waits while the run holds the window")
+    check(write.poll() is None, "the write waits while the run holds the window")
     debugger.command("-exec-continue --all")
     press.wait(timeout=60)
+    write.wait(timeout=60)
     time.sleep(1)  # past the animated click
 
     cells = session.ask("cells")
     check(cells == EXAMPLE_SOLVED,
-          "pressed during the run, opnieuw leaves the solved board (%s)" % cells)
+          "pressed and written to during the run, the board stays as the run solved it (%s)"
+          % cells)
 
     # Once the run is over, the same press clears the board.
     session.ask("press", "opnieuw")
