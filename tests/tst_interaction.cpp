@@ -583,7 +583,7 @@ void TestInteraction::writesDuringARunAreRefused()
     QMetaObject::Connection connection;
     if (duringPasses) {
         connection =
-            QObject::connect(candidate(window, 1, 1, 2), &QCheckBox::toggled, &window, [&] {
+            QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
                 QObject::disconnect(connection);
                 queueWrite();
             });
