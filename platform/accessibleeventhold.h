@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAccessible>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class QAccessibleEvent;
+
+// Keeps the accessibility clients (a screen reader) from being flooded while a
+// handler holds the application: as long as an InputLock lives, every
+// accessibility update except announcements (see Announcement), focus changes
+// and objects made or destroyed is held back, whatever control it comes from
+// (a control, or a child of a control's accessible interface, by its index).
+// A solve run changes some 800 states; a screen reader that gets them one by
+// one falls far behind and speaks stale things long after the run.
+//
+// When the last lock is gone, what a client needs to stay right is sent, a
+// little at a time, after whatever the application says at the end of the hold:
+// for every control whose state (checked, enabled ...) differs from what it
+// was before the hold, one state change with the states that differ, so that a
+// client that keeps the states it has read (as at-spi2's cache does) has the
+// current ones; a name or description that changed is sent once. A state that
+// changed and changed back sends nothing; text changes are not sent, since
+// clients read the text afresh. Nothing is held while accessibility is off.
+class AccessibleEventHold : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Hooks the hold into Qt's accessibility updates, once.
+    static void install();
+    // Called by the last InputLock as it goes.
+    static void released();
+
+    // The updates sent on to the clients once a hold is over, a batch a tick.
+    static constexpr int batchSize = 25;
+
+private:
+    AccessibleEventHold();
+    static AccessibleEventHold *instance();
+    static void update(QAccessibleEvent *event);
+
+    void hold(QAccessibleEvent *event);
+    void sendBatch();
+
+    struct Held
+    {
+        QPointer<QObject> object;
+        int child = -1;
+        quint64 before = 0;  // the states before the first held change
+        quint64 changed = 0; // the states changed meanwhile
+        bool nameChanged = false;
+        bool descriptionChanged = false;
+    };
+    using Key = std::pair<const QObject *, int>;
+    QHash<Key, std::size_t> m_index; // into m_held
+    std::vector<Held> m_held;
+    std::size_t m_sent = 0; // how much of m_held has been sent on
+    QTimer m_sender;
+};
