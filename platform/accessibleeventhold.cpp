@@ -6,6 +6,7 @@
 #include <QAccessibleEvent>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -54,8 +55,8 @@ QAccessibleInterface *interfaceOf(QObject *object, int child)
 
 AccessibleEventHold::AccessibleEventHold()
 {
-    m_sender.setInterval(40);
-    connect(&m_sender, &QTimer::timeout, this, &AccessibleEventHold::sendBatch);
+    m_sender.setInterval(tickMilliseconds);
+    connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(batchSize); });
 }
 
 AccessibleEventHold *AccessibleEventHold::instance()
@@ -137,12 +138,17 @@ void AccessibleEventHold::released()
         hold->m_sender.start();
 }
 
-void AccessibleEventHold::sendBatch()
+void AccessibleEventHold::flush()
+{
+    instance()->sendBatch(std::numeric_limits<std::size_t>::max());
+}
+
+void AccessibleEventHold::sendBatch(std::size_t size)
 {
     if (InputLock::holding())
         return; // the next release starts again
-    int sent = 0;
-    while (m_sent < m_held.size() && sent < batchSize) {
+    std::size_t sent = 0;
+    while (m_sent < m_held.size() && sent < size) {
         const Held held = m_held[m_sent++];
         QAccessibleInterface *interface =
             held.object ? interfaceOf(held.object, held.child) : nullptr;

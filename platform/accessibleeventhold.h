@@ -15,17 +15,20 @@ class QAccessibleEvent;
 // accessibility update except announcements (see Announcement), focus changes
 // and objects made or destroyed is held back, whatever control it comes from
 // (a control, or a child of a control's accessible interface, by its index).
-// A solve run changes some 800 states; a screen reader that gets them one by
-// one falls far behind and speaks stale things long after the run.
+// A solve run changes some 800 states; a screen reader that gets them at once
+// falls behind, or (Orca) drops what comes while more than 100 wait, the
+// announcement of the run's result among them.
 //
-// When the last lock is gone, what a client needs to stay right is sent, a
-// little at a time, after whatever the application says at the end of the hold:
-// for every control whose state (checked, enabled ...) differs from what it
-// was before the hold, one state change with the states that differ, so that a
-// client that keeps the states it has read (as at-spi2's cache does) has the
-// current ones; a name or description that changed is sent once. A state that
-// changed and changed back sends nothing; text changes are not sent, since
-// clients read the text afresh. Nothing is held while accessibility is off.
+// When the last lock is gone, what a client needs to stay right is sent, after
+// whatever the application says at the end of the hold and at a pace a screen
+// reader keeps up with: for every control whose state (checked, enabled ...)
+// differs from what it was before the hold, one state change with the state
+// that differs, so that a client that keeps the states it has read (as
+// at-spi2's cache does: it corrects a kept state only from an update of that
+// control) has the current ones; a name or description that changed is sent
+// once. A state that changed and changed back sends nothing; text changes are
+// not sent, since clients read the text afresh. Nothing is held while
+// accessibility is off.
 class AccessibleEventHold : public QObject
 {
     Q_OBJECT
@@ -35,9 +38,13 @@ public:
     static void install();
     // Called by the last InputLock as it goes.
     static void released();
+    // Sends at once whatever is still to be sent on.
+    static void flush();
 
-    // The updates sent on to the clients once a hold is over, a batch a tick.
-    static constexpr int batchSize = 25;
+    // The pace of what is sent on once a hold is over: a batch a tick, well
+    // below what Orca takes in on a busy machine.
+    static constexpr int batchSize = 4;
+    static constexpr int tickMilliseconds = 100;
 
 private:
     AccessibleEventHold();
@@ -45,7 +52,7 @@ private:
     static void update(QAccessibleEvent *event);
 
     void hold(QAccessibleEvent *event);
-    void sendBatch();
+    void sendBatch(std::size_t size);
 
     struct Held
     {

@@ -73,14 +73,11 @@ void recordUpdate(QAccessibleEvent *event)
     updates.push_back(update);
 }
 
-// Waits until the hold has sent on what it held: nothing more for a while.
+// Lets the hold send on what it held, without waiting for its pace.
 void settle()
 {
-    std::size_t count = 0;
-    do {
-        count = updates.size();
-        QTest::qWait(200);
-    } while (updates.size() != count);
+    QCoreApplication::processEvents();
+    AccessibleEventHold::flush();
 }
 
 // The announcements shown since `from`.

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/edit.h"
+#include "platform/inputlock.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
@@ -239,9 +240,14 @@ void Thoofdblad::stopknopClick(QObject * /*Sender*/)
     close();
 }
 
+// The reset changes some 800 check boxes: their accessibility updates are held
+// as during a run, so that a screen reader hears that the grid was cleared.
 void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
 {
-    initialiseren();
+    {
+        const InputLock holdUpdates;
+        initialiseren();
+    }
     announceCleared();
 }
 

@@ -93,28 +93,18 @@ def listen():
     app = find_application(pyatspi)
     roles = {}
     boxes = {}
-    counts = {}
-    marks = {}
+    seen = []
 
     def on_event(event):
         role = roles.get(event.source)
         kind = "check box" if role == pyatspi.ROLE_CHECK_BOX else "other"
-        key = "%s|%s" % (kind, event.type)
-        counts[key] = counts.get(key, 0) + 1
         if event.type.startswith("object:state-changed:showing") and event.detail1:
             try:
                 if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                    marks.setdefault("announced", []).append((now(), event.source.name))
+                    kind = "announcement " + event.source.name
             except Exception:
                 pass
-        if event.type.startswith("object:state-changed:sensitive") and event.detail1:
-            try:
-                if event.source.name == "starten":
-                    marks["starten enabled"] = now()
-            except Exception:
-                pass
-        marks["last event"] = now()
-
+        seen.append((now(), kind, event.type))
     def prepare():
         objects = walk(pyatspi, app, [])
         for node, role in objects:
@@ -130,9 +120,8 @@ def listen():
         if line == "report":
             cached = {name: box.getState().contains(pyatspi.STATE_CHECKED)
                       for name, box in boxes.items()}
-            print(json.dumps({"counts": counts, "marks": marks, "cached": cached}), flush=True)
-            counts.clear()
-            marks.clear()
+            print(json.dumps({"seen": seen, "cached": cached}), flush=True)
+            seen.clear()
             return True
         pyatspi.Registry.stop()
         return False
@@ -287,31 +276,50 @@ def scenario(session, program, workdir):
     report()  # what came before the run
     pressed = now()
     session.ask("press", "starten")
-    # The run, and what is sent after it, settle.
-    time.sleep(8)
-    run = report()
-    box_events = sum(n for key, n in run["counts"].items() if key.startswith("check box|"))
-    all_events = sum(run["counts"].values())
-    announced = run["marks"].get("announced", [])
-    end = announced[0][0] if announced else run["marks"].get("starten enabled", pressed)
-    print("figures: pressed %s, run ended %s (%s), load average %s" %
-          (pressed, end, "announcement" if announced else "starten enabled again", load()))
-    print("figures: %d events per run, %d from check boxes: %s" %
-          (all_events, box_events, json.dumps(run["counts"], sort_keys=True)))
+    # The run, and what is sent on after it, at its pace: until nothing more
+    # comes for a while.
+    seen = []
+    quiet = 0
+    deadline = time.monotonic() + 120
+    while quiet < 3 and time.monotonic() < deadline:
+        time.sleep(1)
+        latest = report()
+        seen += latest["seen"]
+        quiet = 0 if latest["seen"] else quiet + 1
+    cached = latest["cached"]
+    announced = [stamp for stamp, kind, event in seen if kind.startswith("announcement")]
+    end = announced[0] if announced else None
+    during = [entry for entry in seen if end is None or seconds(entry[0]) <= seconds(end)]
+    after = seen[len(during):]
+    boxes_during = sum(1 for stamp, kind, event in during if kind == "check box")
+    boxes_after = sum(1 for stamp, kind, event in after if kind == "check box")
+    print("figures: pressed %s, announced %s, last event %s; load average %s" %
+          (pressed, end, seen[-1][0] if seen else None, load()))
+    print("figures: %d events up to the announcement (%d from check boxes), %d after it "
+          "(%d from check boxes)" % (len(during), boxes_during, len(after), boxes_after))
+    kinds = {}
+    for stamp, kind, event in seen:
+        key = ("announcement" if kind.startswith("announcement") else kind) + " " + event
+        kinds[key] = kinds.get(key, 0) + 1
+    print("figures: " + json.dumps(kinds, sort_keys=True))
+    check(end is not None, "the run is announced on the bus")
+    end = end or (seen[-1][0] if seen else pressed)
 
     fresh = json.loads(session.ask("states"))
     expected = expected_states(EXAMPLE_SOLVED)
     check(fresh == expected, "a fresh read of the check boxes gives the program's states")
-    check(run["cached"] == expected,
+    check(cached == expected,
           "the caching client's check boxes are the program's states (%d differ)" %
-          sum(1 for name in expected if run["cached"].get(name) != expected[name]))
+          sum(1 for name in expected if cached.get(name) != expected[name]))
     check(fresh["cijfer 1, rij 1, kolom 3"] is False,
           "a cleared candidate reads clear (cijfer 1, rij 1, kolom 3)")
-    check(box_events < 100, "fewer than 100 events from check boxes per run (%d)" % box_events)
+    check(boxes_during < 100,
+          "fewer than 100 events from check boxes while the run holds the window (%d)" %
+          boxes_during)
 
     session.ask("press", "opnieuw")
     time.sleep(3)
-    cleared = report()
+    cleared = [kind for stamp, kind, event in report()["seen"] if kind.startswith("announcement")]
     # Push out what Orca has written, then let it end.
     session.keys("shift", "shift", "shift")
     time.sleep(2)
@@ -333,8 +341,8 @@ def scenario(session, program, workdir):
     check(heard is not None and seconds(heard[0]) - seconds(end) <= 5,
           "Orca says \"%d vakken ingevuld, puzzel opgelost\" within 5 s of the run's end" %
           FILLED_BY_RUN)
-    check(first_after(lines, pressed, "leeggemaakt") is not None
-          and cleared["marks"].get("announced"), "Orca hears that opnieuw cleared the grid")
+    check(bool(cleared) and first_after(lines, pressed, "leeggemaakt") is not None,
+          "Orca hears that opnieuw cleared the grid")
 
 
 def missing_tools():
@@ -352,6 +360,7 @@ def main():
         return listen() if sys.argv[2] == "listen" else ask(sys.argv[2:])
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
+    parser.add_argument("--keep", help="a folder to keep Orca's debug file in")
     arguments = parser.parse_args()
 
     status = missing_tools_status("the screen-reader scenario", missing_tools())
@@ -359,8 +368,12 @@ def main():
         return status
     session = ScreenReaderSession()
     try:
-        with tempfile.TemporaryDirectory() as workdir:
-            scenario(session, arguments.program, workdir)
+        if arguments.keep:
+            os.makedirs(arguments.keep, exist_ok=True)
+            scenario(session, arguments.program, arguments.keep)
+        else:
+            with tempfile.TemporaryDirectory() as workdir:
+                scenario(session, arguments.program, workdir)
     finally:
         session.close()
     return verdict(failures)
