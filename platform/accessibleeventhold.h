@@ -43,7 +43,7 @@ public:
 
     // The pace of what is sent on once a hold is over: a batch a tick, well
     // below what Orca takes in on a busy machine.
-    static constexpr int batchSize = 4;
+    static constexpr int batchSize = 2;
     static constexpr int tickMilliseconds = 100;
 
 private:
