@@ -26,6 +26,13 @@ QAccessible::State stateOf(quint64 bits)
     return state;
 }
 
+quint64 invisibleBit()
+{
+    QAccessible::State invisible;
+    invisible.invisible = true;
+    return bitsOf(invisible);
+}
+
 // The handler that was installed before the hold's (none: Qt's platform
 // bridge then takes the updates).
 QAccessible::UpdateHandler previousHandler = nullptr;
@@ -95,7 +102,8 @@ void AccessibleEventHold::hold(QAccessibleEvent *event)
 {
     const QAccessible::Event type = event->type();
     if (type != QAccessible::StateChanged && type != QAccessible::NameChanged &&
-        type != QAccessible::DescriptionChanged)
+        type != QAccessible::DescriptionChanged && type != QAccessible::ObjectShow &&
+        type != QAccessible::ObjectHide)
         return;
     QObject *object = event->object();
     if (!object)
@@ -118,8 +126,11 @@ void AccessibleEventHold::hold(QAccessibleEvent *event)
     } else if (type == QAccessible::DescriptionChanged) {
         held.descriptionChanged = true;
     } else {
+        // Shown or hidden: a change of the state "invisible".
         const quint64 changed =
-            bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
+            type == QAccessible::StateChanged
+                ? bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates())
+                : invisibleBit();
         const quint64 fresh = changed & ~held.changed;
         if (fresh) {
             // The event comes after the change: before it, those states were
@@ -159,9 +170,17 @@ void AccessibleEventHold::sendBatch(std::size_t size)
         for (quint64 bit = 1; bit && bit <= differ; bit <<= 1) {
             if (!(differ & bit))
                 continue;
-            QAccessibleStateChangeEvent change(held.object, stateOf(bit));
-            change.setChild(held.child);
-            QAccessible::updateAccessibility(&change);
+            if (bit == invisibleBit()) {
+                QAccessibleEvent change(held.object, interface->state().invisible
+                                                         ? QAccessible::ObjectHide
+                                                         : QAccessible::ObjectShow);
+                change.setChild(held.child);
+                QAccessible::updateAccessibility(&change);
+            } else {
+                QAccessibleStateChangeEvent change(held.object, stateOf(bit));
+                change.setChild(held.child);
+                QAccessible::updateAccessibility(&change);
+            }
             ++sent;
         }
         for (const auto &[flag, type] :

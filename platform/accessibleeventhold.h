@@ -23,12 +23,11 @@ class QAccessibleEvent;
 // whatever the application says at the end of the hold and at a pace a screen
 // reader keeps up with: for every control whose state (checked, enabled ...)
 // differs from what it was before the hold, one state change with the state
-// that differs, so that a client that keeps the states it has read (as
-// at-spi2's cache does: it corrects a kept state only from an update of that
-// control) has the current ones; a name or description that changed is sent
-// once. A state that changed and changed back sends nothing; text changes are
-// not sent, since clients read the text afresh. Nothing is held while
-// accessibility is off.
+// that differs (for a control shown or hidden: that), so that a client that keeps the states it has
+// read (as at-spi2's cache does: it corrects a kept state only from an update of that control) has
+// the current ones; a name or description that changed is sent once. A state that changed and
+// changed back sends nothing; text changes are not sent, since clients read the text afresh.
+// Nothing is held while accessibility is off.
 class AccessibleEventHold : public QObject
 {
     Q_OBJECT

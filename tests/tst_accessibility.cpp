@@ -183,6 +183,8 @@ private slots:
     void failedRunIsReportedWithItsCell();
     void runHoldsUpdatesAndLeavesACachingClientRight();
     void updatesOfChildrenByIndexAreHeldToo();
+    void shownOrHiddenIsSentAsItEnds_data();
+    void shownOrHiddenIsSentAsItEnds();
     void holdKeepsACachingClientRightWhateverHappens();
     void cellsAreInReadingOrderInTheTree();
 };
@@ -371,6 +373,41 @@ void TestAccessibility::updatesOfChildrenByIndexAreHeldToo()
         sent.emplace_back(updates[i].object, updates[i].child);
     const std::vector<std::pair<QObject *, int>> expected{{second, -1}, {&panel, 1}};
     QVERIFY(sent == expected);
+}
+
+void TestAccessibility::shownOrHiddenIsSentAsItEnds_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // h: hide, s: show
+    QTest::addColumn<int>("sent");          // what is sent on afterwards
+
+    QTest::newRow("hidden") << "h" << int(QAccessible::ObjectHide);
+    QTest::newRow("hidden and shown again") << "hs" << 0;
+    QTest::newRow("hidden, shown, hidden") << "hsh" << int(QAccessible::ObjectHide);
+}
+
+// A control hidden (or shown) while the hold lasts is sent on once, as it
+// ended; one hidden and shown again not at all.
+void TestAccessibility::shownOrHiddenIsSentAsItEnds()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, sent);
+    QWidget window;
+    auto *control = new QCheckBox(&window);
+    window.show();
+    std::size_t from = 0;
+    {
+        const InputLock lock;
+        from = updates.size();
+        for (const QChar step : meanwhile)
+            control->setVisible(step == u's');
+        QCOMPARE(updates.size(), from);
+    }
+    settle();
+    std::vector<int> types;
+    for (std::size_t i = from; i < updates.size(); ++i)
+        if (updates[i].object == control && updates[i].type != QAccessible::Focus)
+            types.push_back(updates[i].type);
+    QCOMPARE(types, sent ? std::vector<int>{sent} : std::vector<int>{});
 }
 
 // Whatever happens to the check boxes, with or without a hold, a client that
