@@ -35,7 +35,8 @@ import tempfile
 import time
 
 from accessibility import Session, client_python, launcher
-from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb, stop, verdict
+from onscreen import (WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes, start_xvfb,
+                      verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
@@ -366,6 +367,7 @@ def main():
     status = missing_tools_status("the screen-reader scenario", missing_tools())
     if status is not None:
         return status
+    sanitize_gui_processes()
     session = ScreenReaderSession()
     try:
         if arguments.keep:
