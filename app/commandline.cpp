@@ -1,6 +1,8 @@
 #include "app/commandline.h"
 
 #include "board/boardio.h"
+#include "board/puzzlereader.h"
+#include "platform/characters.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
@@ -10,16 +12,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace commandline {
 
 namespace {
 
-// More than any file that holds one puzzle line needs.
-constexpr qint64 maxPuzzleFileBytes = 64 * 1024;
+// No line of a puzzle is longer: 81 characters of at most 32 bytes each in
+// UTF-8 (a character as a person sees it may be several code points) and a
+// line end. A longer line is not kept.
+constexpr qint64 maxLineBytes = 81 * 32 + 2;
 
 // Qt's own options, which the QApplication takes out of argv. Those a user
 // may want are shown by --help; the rest are accepted without a word.
@@ -70,48 +77,115 @@ void addQtOptions(QCommandLineParser &parser)
     }
 }
 
-// Writes `text` to standard output; the exit status that follows.
-int answer(const QString &text)
+// The argv Qt reads, for the Qt options the parser found: each one as
+// "-NAME" and its value, however it was written ("--platform=offscreen" too).
+std::vector<QByteArray> qtArgumentsOf(const QCommandLineParser &parser, const char *program)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    return std::fflush(stdout) == 0 ? closed : ioFailed;
+    std::vector<QByteArray> arguments{QByteArray(program ? program : "vakkenwerk")};
+    for (const QtOption &qt : qtOptions) {
+        const QString name = QString::fromLatin1(qt.name);
+        if (!parser.isSet(name))
+            continue;
+        const QByteArray option = QByteArray("-") + qt.name;
+        if (!qt.valueName) {
+            arguments.push_back(option);
+            continue;
+        }
+        for (const QString &value : parser.values(name)) {
+            arguments.push_back(option);
+            arguments.push_back(value.toLocal8Bit());
+        }
+    }
+    return arguments;
 }
 
 int refuse(const QString &program, const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
-    return badUsage;
+    cli::complain(program, text);
+    return cli::badUsage;
 }
 
-// The puzzle line of what a file or standard input held: its one line that is
-// not blank.
-std::optional<QStringList> puzzleOf(const QByteArray &bytes, const QString &source, QString *error)
+// Why `path` names no file that can be looked at: 0 where it names one, else
+// the system's error number.
+int fileError(const QString &path)
 {
-    QStringList lines;
-    for (QString line : QString::fromUtf8(bytes).split(u'\n')) {
-        if (line.endsWith(u'\r'))
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? 0 : errno;
+}
+
+// Whether an argument that names no file was meant as a puzzle line rather
+// than a file's name: it has a puzzle's 81 characters, or holds nothing but
+// the characters of one.
+bool meantAsLine(const QString &argument)
+{
+    if (characters(argument).size() == 81)
+        return true;
+    return std::all_of(argument.cbegin(), argument.cend(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
+}
+
+// The first puzzle of what a file or standard input holds, in any form that
+// PuzzleReader reads. Reads no further than the item after it, which, if there
+// is one, is mentioned in *notes.
+std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QString *error,
+                                       QStringList *notes)
+{
+    PuzzleReader reader;
+    std::optional<PuzzleReader::Item> first;
+    bool more = false;
+    const auto take = [&](const QList<PuzzleReader::Item> &items) {
+        for (const PuzzleReader::Item &item : items) {
+            if (!first)
+                first = item;
+            else
+                more = true;
+        }
+        return first && (!first->cells || more); // enough read
+    };
+    for (bool enough = false; !enough;) {
+        QByteArray line = file.readLine(maxLineBytes + 1); // at most maxLineBytes
+        if (line.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+                return std::nullopt;
+            }
+            take(reader.finish());
+            break;
+        }
+        if (line.endsWith('\n')) {
             line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines << line;
+            enough = take(reader.feed(QString::fromUtf8(line)));
+        } else if (line.size() >= maxLineBytes) {
+            // Pass over the rest of the line without keeping it.
+            while (!line.isEmpty() && !line.endsWith('\n'))
+                line = file.readLine(maxLineBytes + 1);
+            enough = take(reader.refuse(QStringLiteral("longer than any puzzle can be")));
+        } else {
+            enough = take(reader.feed(QString::fromUtf8(line))); // the last line, unended
+        }
     }
-    if (lines.size() != 1) {
-        *error = lines.isEmpty() ? QStringLiteral("%1 holds no puzzle").arg(source)
-                                 : QStringLiteral("%1 holds %2 lines, a puzzle is one line")
-                                       .arg(source)
-                                       .arg(lines.size());
+    if (!first) {
+        *error = QStringLiteral("%1 holds no puzzle").arg(source);
         return std::nullopt;
     }
-    QString reason;
-    auto cells = board::parsePuzzle(lines.constFirst(), false, &reason);
-    if (!cells)
-        *error = QStringLiteral("%1 holds no puzzle: %2").arg(source, reason);
-    return cells;
+    if (!first->cells) {
+        *error = QStringLiteral("%1 holds no puzzle at line %2: %3")
+                     .arg(source)
+                     .arg(first->line)
+                     .arg(first->reason);
+        return std::nullopt;
+    }
+    if (more) {
+        *notes << QStringLiteral("%1 holds more puzzles; the window opens the first, from line %2")
+                      .arg(source)
+                      .arg(first->line);
+    }
+    return first->cells;
 }
 
-} // namespace
-
-std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
+// The first puzzle of the PUZZLE argument (see readPuzzle).
+std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *error,
+                                           QStringList *notes)
 {
     QFile file;
     QString source;
@@ -121,36 +195,42 @@ std::optional<QStringList> readPuzzle(const QString &argument, QString *error)
             *error = QStringLiteral("cannot read standard input: %1").arg(file.errorString());
             return std::nullopt;
         }
-    } else if (QFileInfo::exists(argument)) {
-        source = QStringLiteral("'%1'").arg(argument);
-        file.setFileName(argument);
-        if (QFileInfo(argument).isDir() || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1: %2")
-                         .arg(source, QFileInfo(argument).isDir() ? QStringLiteral("a folder")
-                                                                  : file.errorString());
-            return std::nullopt;
-        }
-    } else {
+    } else if (const int missing = fileError(argument); missing != 0 && meantAsLine(argument)) {
         QString reason;
         auto cells = board::parsePuzzle(argument, false, &reason);
         if (!cells)
             *error = QStringLiteral("the argument is not a puzzle (%1) nor a file").arg(reason);
         return cells;
+    } else {
+        source = QStringLiteral("'%1'").arg(argument);
+        file.setFileName(argument);
+        const bool folder = missing == 0 && QFileInfo(argument).isDir();
+        if (missing != 0 || folder || !file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2")
+                         .arg(source, missing != 0 ? QString::fromLocal8Bit(std::strerror(missing))
+                                      : folder     ? QStringLiteral("a folder")
+                                                   : file.errorString());
+            return std::nullopt;
+        }
     }
 
-    const QByteArray bytes = file.read(maxPuzzleFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
-        return std::nullopt;
-    }
-    if (bytes.size() > maxPuzzleFileBytes) {
-        *error = QStringLiteral("%1 is longer than a file with one puzzle can be").arg(source);
-        return std::nullopt;
-    }
-    return puzzleOf(bytes, source, error);
+    return firstPuzzle(file, source, error, notes);
 }
 
-std::variant<Start, int> read(int argc, char *argv[])
+} // namespace
+
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error, QStringList *notes)
+{
+    QStringList unused;
+    if (!notes)
+        notes = &unused;
+    auto cells = readFirstPuzzle(argument, error, notes);
+    if (cells)
+        *notes << board::contradictions(*cells);
+    return cells;
+}
+
+std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &closed)
 {
     // QCommandLineParser words its help with the application's name; the
     // QApplication comes later, once the command line asks for a window.
@@ -164,8 +244,8 @@ std::variant<Start, int> read(int argc, char *argv[])
     QStringList words;
     for (int i = 0; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
-    const QString program =
-        words.isEmpty() ? QStringLiteral("vakkenwerk") : QFileInfo(words.constFirst()).fileName();
+    const char *argv0 = argc > 0 ? argv[0] : nullptr;
+    const QString program = cli::programName(words.value(0), "vakkenwerk");
 
     QCommandLineParser parser;
     // Qt's options are words after one dash: -platform, not -p -l -a ...
@@ -175,29 +255,21 @@ std::variant<Start, int> read(int argc, char *argv[])
         "puzzle that the simplest deductions settle.\n\n"
         "PUZZLE: 81 characters, 1-9 a given and '.', '0' or '-' an empty cell, typed into the "
         "cells as the window opens; '-' reads it from standard input, a file name from that "
-        "file.\n"
+        "file, which may also hold it as a grid of 9 lines (as qqwing prints it), with '#' "
+        "comments; the first puzzle is taken. Contradicting givens are named on standard "
+        "error.\n"
+        "Example: qqwing --generate 1 > p.txt; vakkenwerk p.txt\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
-        "line or PUZZLE is not a puzzle. See vakkenwerk(6)."));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Shows this help."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Shows the program's name and version."));
-    parser.addOption(helpOption);
-    parser.addOption(versionOption);
+        "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
+        "vakkenwerk(6)."));
+    cli::addStandardOptions(parser);
     parser.addPositionalArgument(QStringLiteral("PUZZLE"),
                                  QStringLiteral("A puzzle line, - for standard input, or a file."),
                                  QStringLiteral("[PUZZLE]"));
     addQtOptions(parser);
 
-    if (!parser.parse(words))
-        return refuse(program, parser.errorText() + QStringLiteral(" (try --help)"));
-    if (parser.isSet(helpOption))
-        return answer(parser.helpText());
-    if (parser.isSet(versionOption)) {
-        return answer(QStringLiteral("%1 %2 (file version %3)\n")
-                          .arg(program, QStringLiteral(VAKKENWERK_PRODUCT_VERSION),
-                               QStringLiteral(VAKKENWERK_FILE_VERSION)));
-    }
+    if (const auto status = cli::parse(parser, words, program, closed))
+        return *status;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         return refuse(
@@ -206,13 +278,23 @@ std::variant<Start, int> read(int argc, char *argv[])
     }
     Start start;
     start.program = program;
+    start.qtArguments = qtArgumentsOf(parser, argv0);
+    if (parser.isSet(QStringLiteral("platform")))
+        start.platform = parser.value(QStringLiteral("platform"));
     if (parser.isSet(QStringLiteral("display")))
         start.display = parser.value(QStringLiteral("display"));
+    // Read from, a closed standard input would be /dev/null (or, without
+    // cli::guardStandardStreams, whatever Qt opened in its place).
+    if (closed.input && positional.value(0) == u"-")
+        return refuse(program, QStringLiteral("cannot read standard input: it is closed."));
     if (!positional.isEmpty()) {
         QString error;
-        start.givens = readPuzzle(positional.constFirst(), &error);
+        QStringList notes;
+        start.givens = readPuzzle(positional.constFirst(), &error, &notes);
         if (!start.givens)
             return refuse(program, error + u'.');
+        for (const QString &note : std::as_const(notes))
+            std::fprintf(stderr, "%s: %s.\n", qPrintable(program), qPrintable(note));
     }
     return start;
 }

@@ -1,3 +1,4 @@
+#include "app/cli.h"
 #include "app/commandline.h"
 #include "app/messages.h"
 #include "app/startup.h"
@@ -6,21 +7,30 @@
 #include <QApplication>
 
 #include <memory>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
+    const cli::ClosedStreams closed = cli::guardStandardStreams();
     messages::install();
-    const auto start = commandline::read(argc, argv);
+    const auto start = commandline::read(argc, argv, closed);
     if (const int *status = std::get_if<int>(&start))
         return *status;
 
     const auto &opened = std::get<commandline::Start>(start);
 
-    choosePlatform(argc, argv);
+    // Qt is handed what the command line read, not argv: the one reading.
+    choosePlatform(opened.platform);
+    std::vector<QByteArray> qtWords = opened.qtArguments;
+    std::vector<char *> qtArgv;
+    for (QByteArray &word : qtWords)
+        qtArgv.push_back(word.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtWords.size());
     std::unique_ptr<QApplication> qtApplication;
     {
         const messages::OpeningDisplay opening(opened.program, opened.display);
-        qtApplication = std::make_unique<QApplication>(argc, argv);
+        qtApplication = std::make_unique<QApplication>(qtArgc, qtArgv.data());
     }
     startApplication();
 

@@ -49,6 +49,10 @@ void passOn(QtMessageHandler handler, const Message &message)
 [[noreturn]] void noDisplay(const State &s)
 {
     // Qt names the plugin it tried in a message of its own before giving up.
+    // Leans on Qt 6.4's English wording (qguiapplication.cpp,
+    // init_platform(): "Could not find the Qt platform plugin \"%1\" in \"%2\"",
+    // "Could not load the Qt platform plugin ..."); where a later Qt words it
+    // otherwise, the sentence loses the plugin's name, not its exit status.
     static const QRegularExpression tried(
         QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
     QString platform;
@@ -70,10 +74,17 @@ void passOn(QtMessageHandler handler, const Message &message)
 
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    // Qt 6.4's wording (qstandardpaths_unix.cpp).
     if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
     State &s = state();
     std::unique_lock lock(s.mutex);
+    // What decides exit status 1: the fatal message of Qt 6.4 when no platform
+    // starts ("This application failed to start because no Qt platform plugin
+    // could be initialized...", qguiapplication.cpp, init_platform()). It is
+    // the one fatal message while the QApplication is being made that names a
+    // "platform plugin"; a later Qt that words it otherwise gets Qt's own
+    // report and abort instead, as any other fatal message does.
     if (s.opening && type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
         noDisplay(s);
     if (s.opening && type != QtFatalMsg) {

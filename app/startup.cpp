@@ -4,8 +4,6 @@
 
 #include <QGuiApplication>
 
-#include <cstring>
-
 void startApplication()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
@@ -14,13 +12,9 @@ void startApplication()
     Application().SetTitle(QStringLiteral("vakkenwerk"));
 }
 
-void choosePlatform(int argc, char **argv)
+void choosePlatform(const QString &platform)
 {
-    bool named = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    for (int i = 1; i < argc; ++i)
-        named = named || std::strcmp(argv[i], "-platform") == 0 ||
-                std::strcmp(argv[i], "--platform") == 0;
-    if (!named && !qEnvironmentVariableIsEmpty("DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (platform.isNull() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }

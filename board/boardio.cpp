@@ -47,7 +47,7 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
         const QString &c = shown[i];
         const char32_t first = c.toUcs4().constFirst();
         const bool printable = QChar::isPrint(first) && !QChar::isSpace(first);
-        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
+        if (isDigit(c)) {
             cells << c;
         } else if (c == u'.' || c == u'0' || c == u'-') {
             cells << QString();
@@ -66,6 +66,64 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
     return cells;
 }
 
+bool isDigit(const QString &text)
+{
+    return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9';
+}
+
+QStringList contradictions(const QStringList &cells)
+{
+    QStringList found;
+    const auto digitAt = [&cells](int i) {
+        const QString text = cells.value(i);
+        return isDigit(text) ? text[0] : QChar();
+    };
+    for (int i = 0; i < 81; ++i) {
+        const QChar d = digitAt(i);
+        if (d.isNull())
+            continue;
+        const int row = i / 9 + 1, column = i % 9 + 1;
+        const int box = (row - 1) / 3 * 3 + (column - 1) / 3 + 1;
+        for (int j = i + 1; j < 81; ++j) {
+            if (digitAt(j) != d)
+                continue;
+            const int otherRow = j / 9 + 1, otherColumn = j % 9 + 1;
+            QStringList groups;
+            if (otherRow == row)
+                groups << QStringLiteral("row %1").arg(row);
+            if (otherColumn == column)
+                groups << QStringLiteral("column %1").arg(column);
+            if ((otherRow - 1) / 3 * 3 + (otherColumn - 1) / 3 + 1 == box)
+                groups << QStringLiteral("box %1").arg(box);
+            if (groups.isEmpty())
+                continue;
+            found << QStringLiteral("r%1c%2 and r%3c%4 both hold %5 in %6")
+                         .arg(row)
+                         .arg(column)
+                         .arg(otherRow)
+                         .arg(otherColumn)
+                         .arg(d)
+                         .arg(groups.join(QStringLiteral(" and ")));
+        }
+    }
+    return found;
+}
+
+QString gridText(const QStringList &cells)
+{
+    QString text;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            if (column > 0)
+                text += column % 3 == 0 ? QStringLiteral(" | ") : QStringLiteral(" ");
+            const QString cell = cells.value(row * 9 + column);
+            text += cell.isEmpty() ? QStringLiteral(".") : cell;
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
 void enterPuzzle(Thoofdblad &window, const QStringList &cells)
 {
     window.opnieuwknopClick(window.opnieuwknop);
@@ -82,6 +140,15 @@ QString cellsText(const Thoofdblad &window)
         text += cellText.isEmpty() ? QStringLiteral(".") : cellText;
     }
     return text;
+}
+
+QStringList cellTexts(const Thoofdblad &window)
+{
+    QStringList texts;
+    texts.reserve(81);
+    for (int n = 1; n <= 81; ++n)
+        texts << cell(window, n)->text();
+    return texts;
 }
 
 QString doneFlagsText(const Thoofdblad &window)

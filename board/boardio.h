@@ -28,11 +28,26 @@ QCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 // with the reason in *error.
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
 
+// Whether a cell text is a digit "1".."9".
+bool isDigit(const QString &text);
+
+// Every pair of cells whose digits contradict each other (the same digit
+// twice in a row, column or box), one sentence each in reading order of the
+// pairs: "r1c1 and r1c2 both hold 7 in row 1 and box 1".
+QStringList contradictions(const QStringList &cells);
+
+// The 81 cell texts as 9 lines for a person to read, "." an empty cell, a
+// space between cells and "|" between boxes: "1 2 3 | 4 5 6 | 7 8 9".
+QString gridText(const QStringList &cells);
+
 // Resets the window as "opnieuw" does and puts the 81 cell texts in.
 void enterPuzzle(Thoofdblad &window, const QStringList &cells);
 
 // The 81 cell texts, "." for an empty cell.
 QString cellsText(const Thoofdblad &window);
+
+// The 81 cell texts as they are, "" for an empty cell.
+QStringList cellTexts(const Thoofdblad &window);
 
 // The 81 done flags as 0/1.
 QString doneFlagsText(const Thoofdblad &window);

@@ -24,7 +24,7 @@ template <class Control> Control *as(QObject *component)
 
 inline void Thoofdblad::findCell(int n)
 {
-    currentCell = board::detail::as<QLineEdit>(FindComponent(board::cellName(n)));
+    currentCell = board::detail::as<TEdit>(FindComponent(board::cellName(n)));
 }
 
 inline void Thoofdblad::findDoneFlag(int n)

@@ -14,7 +14,8 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     // keyPressEvent clicks on Return and Enter itself.
     setAutoDefault(false);
     // Every way of clicking a button goes down first (pressed) and lets go
-    // with the click (clicked).
+    // with the click (clicked): so Qt 6.4's QAbstractButton has click(),
+    // animateClick() (and so an accessible "Press") and the mouse and keys.
     connect(this, &QAbstractButton::pressed, this,
             [this] { m_begunWhileHeld = InputLock::holding(); });
     connect(this, &QAbstractButton::clicked, this, &TButton::carryOut);

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,21 +23,20 @@ namespace {
 // The states the window never keeps.
 constexpr Qt::WindowStates refusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// The frame the X11 window manager has put around `window`, as it announces it
-// (_NET_FRAME_EXTENTS), in the window's pixels, rounded up; empty where it has
-// announced none or the window is not on X11. Qt's own frame geometry is
-// read once the window is configured and may miss a frame added later.
-QMargins x11FrameExtents(const QWidget *window)
-{
 #if QT_CONFIG(xcb)
+// The connection to the X server, where the window is on X11.
+xcb_connection_t *x11Connection(const QWidget *window)
+{
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
-        return {};
+        return nullptr;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return {};
-    // The atom is asked of the server once; the frame is looked for often
-    // until the window manager has set it.
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The property in which an X11 window manager announces the frame it has put
+// around a window (the EWMH's _NET_FRAME_EXTENTS), asked of the server once.
+xcb_atom_t frameExtentsAtom(xcb_connection_t *connection)
+{
     static const xcb_atom_t atom = [connection] {
         static constexpr char name[] = "_NET_FRAME_EXTENTS";
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
@@ -47,6 +45,19 @@ QMargins x11FrameExtents(const QWidget *window)
         std::free(reply);
         return interned;
     }();
+    return atom;
+}
+#endif
+
+// The frame the X11 window manager has put around `window`, as it announces it
+// (_NET_FRAME_EXTENTS), in the window's pixels, rounded up; empty where it has
+// announced none or the window is not on X11. Qt's own frame geometry is
+// read once the window is configured and may miss a frame added later.
+QMargins x11FrameExtents(const QWidget *window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t *connection = x11Connection(window);
+    const xcb_atom_t atom = connection ? frameExtentsAtom(connection) : xcb_atom_t(XCB_ATOM_NONE);
     if (atom == XCB_ATOM_NONE)
         return {};
     xcb_get_property_reply_t *property = xcb_get_property_reply(
@@ -124,8 +135,6 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         (watched == widget() || watched == viewport()))
         updatePanelsInView();
-    else if (watched == windowHandle() && event->type() == QEvent::Expose)
-        Application().guard([this] { placeWithFrame(); });
     return QScrollArea::eventFilter(watched, event);
 }
 
@@ -157,54 +166,48 @@ bool TForm::focusNextPrevChild(bool next)
 void TForm::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    if (m_shownBefore || !isWindow())
+    if (m_framePlacement != FramePlacement::NotShown || !isWindow())
         return;
-    m_shownBefore = true;
     // Every way a window's state changes ends in its window handle: a button
     // of a title bar the toolkit draws itself (on Wayland) changes it there
     // directly, without a state change event on this widget.
     if (QWindow *handle = windowHandle()) {
         connect(handle, &QWindow::windowStateChanged, this,
                 [this] { Application().guard([this] { keepNormalState(); }); });
-        handle->installEventFilter(this);
     }
+    // Placed now with the frame as Qt knows it: on X11 none yet (the window
+    // manager frames the window once it is mapped, and announces the frame:
+    // see nativeEvent); on Wayland the title bar Qt draws itself.
+    m_framePlacement = FramePlacement::AwaitingFrame;
     if (const QScreen *place = screen())
         placeOnScreen(place->availableGeometry());
-    // Some window managers set the frame's extents after the last event that
-    // reaches the window: look again for a while.
-    auto *watch = new QTimer(this);
-    watch->setInterval(100);
-    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
-        Application().guard([this] { placeWithFrame(); });
-        if (m_placedWithFrame || ++ticks == 50)
-            watch->deleteLater();
-    });
-    watch->start();
 }
 
-bool TForm::event(QEvent *event)
+bool TForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
-    const bool handled = QScrollArea::event(event);
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate: // given by the window manager once it manages the window
-        placeWithFrame();
-        break;
-    default:
-        break;
+#if QT_CONFIG(xcb)
+    // Qt 6.4's xcb platform hands each window the X events that concern it,
+    // the PropertyNotify of its own properties among them, before it handles
+    // them itself (QXcbWindow::handleNativeEvent).
+    if (m_framePlacement == FramePlacement::AwaitingFrame &&
+        eventType == QByteArrayLiteral("xcb_generic_event_t")) {
+        const auto *generic = static_cast<const xcb_generic_event_t *>(message);
+        const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+        // The top bit marks an event sent by another client (SendEvent).
+        if ((generic->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            notify->state == XCB_PROPERTY_NEW_VALUE && notify->window == winId()) {
+            xcb_connection_t *connection = x11Connection(this);
+            if (connection && notify->atom == frameExtentsAtom(connection))
+                Application().guard([this] { placeWithFrame(); });
+        }
     }
-    return handled;
+#endif
+    return QScrollArea::nativeEvent(eventType, message, result);
 }
 
 void TForm::placeWithFrame()
 {
-    // The window manager adds its frame after the first showing, and then
-    // shows the window in it (and may move it): from then on the frame is
-    // counted, once.
-    if (!m_shownBefore || m_placedWithFrame || !isWindow() || frameMargins(this).isNull())
-        return;
-    m_placedWithFrame = true;
+    m_framePlacement = FramePlacement::PlacedWithFrame;
     if (const QScreen *place = screen())
         placeOnScreen(place->availableGeometry());
 }
@@ -212,17 +215,28 @@ void TForm::placeWithFrame()
 void TForm::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
+    if (!isWindow())
+        return;
+    if (event->type() == QEvent::ActivationChange)
+        keepNoControlFocused();
+    else if (event->type() == QEvent::WindowStateChange)
+        refuseMaximised(event->spontaneous());
+}
+
+void TForm::keepNoControlFocused()
+{
     // Qt gives the focus, when a window becomes active again, to the control
     // that had it, and where none had it to the first one. The window itself
     // (which takes no focus by Tab or a click) stands for none: keys go to it
     // as they do when nothing is focused, and Tab goes on to the first cell.
-    if (event->type() == QEvent::ActivationChange && isWindow() && !isActiveWindow() &&
-        !focusWidget())
+    if (!isActiveWindow() && !focusWidget())
         setFocus(Qt::OtherFocusReason);
-    if (event->type() != QEvent::WindowStateChange || !isWindow())
-        return;
+}
+
+void TForm::refuseMaximised(bool fromDesktop)
+{
     // The desktop reports the window normal again: it has its own size back.
-    if (m_sizeFreed && event->spontaneous() && !(windowState() & refusedStates)) {
+    if (m_sizeFreed && fromDesktop && !(windowState() & refusedStates)) {
         m_sizeFreed = false;
         if (QWindow *handle = windowHandle()) {
             handle->setMinimumSize(minimumSize());
@@ -251,12 +265,16 @@ void TForm::keepNormalState()
     m_sizeFreed = true;
     handle->setMinimumSize(QSize(0, 0));
     handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QTimer::singleShot(0, this, [this] {
-        Application().guard([this] {
-            if (QWindow *handle = windowHandle())
-                handle->setWindowStates(handle->windowStates() & ~refusedStates);
-        });
-    });
+    // Once the compositor's answer has been taken, after this event.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Application().guard([this] {
+                if (QWindow *handle = windowHandle())
+                    handle->setWindowStates(handle->windowStates() & ~refusedStates);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::placeOnScreen(const QRect &available)

@@ -45,20 +45,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
     // On its first showing the window is moved just enough to lie on the
-    // screen's free area, and again, once, when the window manager has put its
-    // frame around it: the frame is not known before.
+    // screen's free area, counting the frame as far as Qt knows it; and again,
+    // once, when an X11 window manager announces the frame it has put around
+    // the window (a PropertyNotify of _NET_FRAME_EXTENTS): it is not known
+    // before.
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     // Every scroll moves the content widget, and a resize changes the view:
     // then the panels that only take updates in view are told whether they
-    // are. The window handle's first exposure shows whether the frame is known.
+    // are.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The window is never maximised nor made full screen, however that is
-    // asked for (by the program, a title bar the toolkit draws, or the desktop):
-    // such a state is put back at once and the window keeps its size.
-    // A window left with no control focused (another window, a message box,
-    // took over) gets back no control focused, rather than its first one.
+    // Hands a window's activation to keepNoControlFocused and its state
+    // changes to refuseMaximised.
     void changeEvent(QEvent *event) override;
 
     // Creates a named control at `place`, given in the coordinates of the
@@ -95,9 +94,17 @@ private:
     // place given in the coordinates of the scrollable area.
     void placeChild(QWidget *child, const QRect &place) const;
 
-    // Places the window on the screen again, counting its frame, the first time
-    // that the frame is known.
+    // Places the window on the screen again, counting the frame the window
+    // manager has announced.
     void placeWithFrame();
+    // A window left with no control focused (another window, a message box,
+    // took over) gets back no control focused, rather than its first one.
+    void keepNoControlFocused();
+    // The window is never maximised nor made full screen, however that is
+    // asked for (by the program, a title bar the toolkit draws, or the desktop
+    // when `fromDesktop`): such a state is put back at once and the window
+    // keeps its size.
+    void refuseMaximised(bool fromDesktop);
     // Puts back the window's normal state when it is maximised or full screen.
     void keepNormalState();
 
@@ -112,7 +119,12 @@ private:
     std::vector<PanelInView> m_panelsInView;
 
     ComponentIndex m_components;
-    bool m_shownBefore = false;
-    bool m_placedWithFrame = false; // placed again once the frame was known
-    bool m_sizeFreed = false;       // the window handle's size is not fixed meanwhile
+    enum class FramePlacement
+    {
+        NotShown,        // never shown yet
+        AwaitingFrame,   // placed on the first showing; the window manager's frame to come
+        PlacedWithFrame, // placed again with the frame the window manager announced
+    };
+    FramePlacement m_framePlacement = FramePlacement::NotShown;
+    bool m_sizeFreed = false; // the window handle's size is not fixed meanwhile
 };

@@ -5,6 +5,7 @@
 #include "board/lookup.h"
 #include "platform/conversions.h"
 #include "window/puzzle.h"
+#include "window/runobserver.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,25 +17,6 @@ struct Cell
     int row;
     int column;
 };
-
-// Member i (1..9) of group g (1..9), in the order the check walks them.
-// Boxes: box row A = 1..3 outer, box column B = 1..3 inner; cells of a box in
-// reading order. Rows: columns left to right. Columns: rows top to bottom.
-Cell memberOf(Thoofdblad::GroupKind kind, int g, int i)
-{
-    switch (kind) {
-    case Thoofdblad::GroupKind::Box: {
-        const int A = (g - 1) / 3 + 1;
-        const int B = (g - 1) % 3 + 1;
-        return {3 * A - 2 + (i - 1) / 3, 3 * B - 2 + (i - 1) % 3};
-    }
-    case Thoofdblad::GroupKind::Row:
-        return {g, i};
-    case Thoofdblad::GroupKind::Column:
-        break;
-    }
-    return {i, g};
-}
 
 } // namespace
 
@@ -60,12 +42,32 @@ void Thoofdblad::controleuniekperkolom()
 // for a digit counted once in the current group.
 void Thoofdblad::checkUnique(GroupKind kind)
 {
+    // Member i (1..9) of group g (1..9), in the order the check walks them.
+    // Boxes: box row A = 1..3 outer, box column B = 1..3 inner; cells of a box
+    // in reading order. Rows: columns left to right. Columns: rows top to
+    // bottom.
+    const auto memberOf = [kind](int g, int i) -> Cell {
+        switch (kind) {
+        case GroupKind::Box: {
+            const int A = (g - 1) / 3 + 1;
+            const int B = (g - 1) % 3 + 1;
+            return {3 * A - 2 + (i - 1) / 3, 3 * B - 2 + (i - 1) % 3};
+        }
+        case GroupKind::Row:
+            return {g, i};
+        case GroupKind::Column:
+            break;
+        }
+        return {i, g};
+    };
+    if (m_runObserver)
+        m_runObserver->checkStarted(kind);
     int rowOf[10] = {};
     int colOf[10] = {};
     for (int g = 1; g <= 9; ++g) {
         int count[10] = {};
         for (int i = 1; i <= 9; ++i) {
-            const auto [R, C] = memberOf(kind, g, i);
+            const auto [R, C] = memberOf(g, i);
             const int n = board::cellNumber(R, C);
             findDoneFlag(n);
             if (currentDoneFlag->isChecked())
@@ -92,7 +94,10 @@ void Thoofdblad::checkUnique(GroupKind kind)
         }
 
         for (int v = 1; v <= 9; ++v)
-            if (count[v] == 1) // hidden single
+            if (count[v] == 1) { // hidden single
+                if (m_runObserver)
+                    m_runObserver->hiddenSingle(kind, g, rowOf[v], colOf[v], v);
                 narrowBlock(rowOf[v], colOf[v], v);
+            }
     }
 }

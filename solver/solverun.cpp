@@ -5,10 +5,10 @@
 #include "platform/exception.h"
 #include "platform/inputlock.h"
 #include "window/puzzle.h"
+#include "window/runobserver.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -34,12 +34,13 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     const int filledBefore = filledCells();
     {
         const InputLock dropInputMeanwhile;
-        const QScopedValueRollback running(m_running, true);
 
         setInputsEnabled(false);
         Application().ProcessMessages();
         try {
             for (int pass = 1; pass <= passes; ++pass) {
+                if (m_runObserver)
+                    m_runObserver->passStarted(pass);
                 ingevuldcontrole();
                 controleuniekpervierkant();
                 controleuniekperrij();

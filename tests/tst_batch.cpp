@@ -1,7 +1,10 @@
-// The batch companion: reading puzzle lines and the whole program on a few
-// lines of input.
+// The batch companion: reading puzzles in their forms, the whole program on a
+// few of them, its explanation of the runs and its worker processes.
 
+#include "board/board.h"
 #include "board/boardio.h"
+#include "board/puzzlereader.h"
+#include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
 #include "tools/linereader.h"
@@ -10,6 +13,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cstdio>
 
 class TestBatch : public QObject
@@ -19,7 +25,13 @@ class TestBatch : public QObject
 private slots:
     void parsesPuzzleLines_data();
     void parsesPuzzleLines();
+    void readsPuzzleForms_data();
+    void readsPuzzleForms();
     void runsPuzzlesAndReportsBadLines();
+    void mixedInputGivesWhatLinesGive();
+    void explainsTheWorkedExample();
+    void explanationFollowsTheRunsWrites();
+    void gridIsForAPerson();
     void pastedTextIsReportedAndInputsComeBack();
     void readsLinesWithBoundedMemory_data();
     void readsLinesWithBoundedMemory();
@@ -59,6 +71,22 @@ int runBatch(const QStringList &arguments, const QByteArray &input, QString *out
 QString withoutFigures(QString err)
 {
     return err.remove(QRegularExpression(QStringLiteral(", median solve run: .*")));
+}
+
+// The soak slice's boards (kind, board), or those of another file of the test
+// data.
+QList<QStringList> testBoards(const QString &file)
+{
+    QList<QStringList> boards;
+    QFile data(QStringLiteral(VAKKENWERK_TEST_DATA "/") + file);
+    if (!data.open(QIODevice::ReadOnly | QIODevice::Text))
+        return boards;
+    while (!data.atEnd()) {
+        const QStringList fields = QString::fromUtf8(data.readLine().trimmed()).split(u',');
+        if (fields.size() >= 2 && !fields[1].isEmpty())
+            boards << QStringList{fields[0], fields[1]};
+    }
+    return boards;
 }
 
 // The peak memory in KiB that the companion's summary gives, or -1.
@@ -106,6 +134,74 @@ void TestBatch::parsesPuzzleLines()
     QCOMPARE(parsed ? parsed->join(u'|') : QStringLiteral("error: ") + error, cells);
 }
 
+void TestBatch::readsPuzzleForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("read"); // "LINE: cells" or "LINE: error: reason", a line each
+    const QString p = workedexample::puzzle;
+    const QString s = workedexample::solution;
+    const QString readable = forms::readableGrid(p);
+    const QString got = QStringLiteral("%1: ") + p + u'\n';
+    QString bordered; // "+-------+...", "| . . 3 | ... |"
+    const QStringList rows = readable.split(u'\n');
+    bordered += QStringLiteral("+-------+-------+-------+\n");
+    for (const QString &row : rows) {
+        if (row.isEmpty())
+            continue;
+        bordered += row.startsWith(u'-') ? QStringLiteral("+-------+-------+-------+\n")
+                                         : u'|' + row + QStringLiteral(" |\n");
+    }
+    bordered += QStringLiteral("+-------+-------+-------+\n");
+    // clang-format off
+    QTest::newRow("line") << p + u'\n' << false << got.arg(1);
+    QTest::newRow("line with spaces between the cells") << QStringList(p.split(QString(), Qt::SkipEmptyParts)).join(u' ') + u'\n' << false << got.arg(1);
+    QTest::newRow("qqwing's readable grid") << readable << false << got.arg(1);
+    QTest::newRow("qqwing's compact grid") << forms::plainGrid(p) << false << got.arg(1);
+    QTest::newRow("grid with spaces, 0 empty") << forms::plainGrid(p, u'0', QStringLiteral(" ")) << false << got.arg(1);
+    QTest::newRow("grid, _ empty") << forms::plainGrid(p, u'_') << false << got.arg(1);
+    QTest::newRow("grid, - empty") << forms::plainGrid(p, u'-') << false << got.arg(1);
+    QTest::newRow("grid in a frame of + and |") << bordered << false << got.arg(1);
+    QTest::newRow("a row of nine - is nine empty cells") << forms::plainGrid(QString(9, u'.') + s.mid(9), u'-') << false << QStringLiteral("1: ") + QString(9, u'.') + s.mid(9) + u'\n';
+    QTest::newRow("comments, blank lines, CR LF") << "# puzzles\r\n\r\n" + p + "\r\n\r\n# and a grid\r\n" + QString(readable).replace(u'\n', QStringLiteral("\r\n")) << false << got.arg(3) + got.arg(6);
+    QTest::newRow("a comment inside a grid") << readable.left(23) + "# row 1 above\n" + readable.mid(23) << false << got.arg(1);
+    QTest::newRow("grids and lines one after another") << readable + u'\n' + bordered + p + u'\n' + forms::plainGrid(p) << false << got.arg(1) + got.arg(13) + got.arg(26) + got.arg(27);
+    QTest::newRow("a border right after a grid closes it") << readable + bordered << false << got.arg(1) + got.arg(13);
+    QTest::newRow("grid cut short by a blank line") << readable.left(69) + u'\n' + p << false << QStringLiteral("1: error: a grid of 3 rows, a grid has 9\n") + got.arg(5);
+    QTest::newRow("grid cut short by a line") << forms::plainGrid(p).left(10) + p + u'\n' << false << QStringLiteral("1: error: a grid of 1 row, a grid has 9\n") + got.arg(2);
+    QTest::newRow("grid cut short by the end") << forms::plainGrid(p).left(80) << false << QStringLiteral("1: error: a grid of 8 rows, a grid has 9\n");
+    QTest::newRow("a border and nothing") << QStringLiteral("+-----+\n\n") << false << QStringLiteral("1: error: a grid border with no rows after it\n");
+    QTest::newRow("a bad cell in a row") << QStringLiteral("1 2 3 4 5 6 7 8 x\n") << false << QStringLiteral("1: error: cell 9 of the row is 'x', not a digit 1-9 or one of . 0 - _\n");
+    QTest::newRow("a bad row ends its grid") << forms::plainGrid(p).left(20) + "12345678?\n" << false
+        << QStringLiteral("1: error: a grid of 2 rows, a grid has 9\n3: error: cell 9 of the row is '?', not a digit 1-9 or one of . 0 - _\n");
+    QTest::newRow("too few cells with bars") << QStringLiteral("1 2 | 3\n") << false << QStringLiteral("1: error: has 3 cells, a grid row has 9 and a puzzle line 81\n");
+    QTest::newRow("a line too short") << QStringLiteral("12345\n") << false << QStringLiteral("1: error: has 5 characters, a puzzle has 81\n");
+    QTest::newRow("a csv header") << QStringLiteral("Puzzle,\n") + p + u',' << false << QStringLiteral("1: error: has 7 characters, a puzzle has 81\n2: error: has 82 characters, a puzzle has 81\n");
+    QTest::newRow("# is a comment") << u'#' + p.mid(1) << false << QString();
+    QTest::newRow("# is a pasted cell with --paste") << u'#' + p.mid(1) << true << QStringLiteral("1: #") + p.mid(1) + u'\n';
+    QTest::newRow("a byte order mark first") << QChar(0xFEFF) + forms::plainGrid(p) << false << got.arg(1);
+    QTest::newRow("nothing") << QString() << false << QString();
+    // clang-format on
+}
+
+void TestBatch::readsPuzzleForms()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, paste);
+    QFETCH(QString, read);
+    QString got;
+    for (const PuzzleReader::Item &item : PuzzleReader::readAll(text, paste)) {
+        QString cells;
+        if (item.cells)
+            for (const QString &cell : *item.cells)
+                cells += cell.isEmpty() ? QStringLiteral(".") : cell;
+        got += QStringLiteral("%1: %2\n")
+                   .arg(item.line)
+                   .arg(item.cells ? cells : QStringLiteral("error: ") + item.reason);
+    }
+    QCOMPARE(got, read);
+}
+
 void TestBatch::runsPuzzlesAndReportsBadLines()
 {
     const QByteArray onlyFive = "5" + QByteArray(80, '.');
@@ -124,6 +220,229 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
              qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")),
              qPrintable(err));
+}
+
+// Puzzles in every form, mixed, give the output of the same puzzles as lines,
+// and the reports name the line where each starts; with worker processes too.
+void TestBatch::mixedInputGivesWhatLinesGive()
+{
+    const QString p = workedexample::puzzle;
+    QString clash = p;
+    clash[0] = u'8'; // r1c1 and r1c8 hold 8; so do r1c1 and r6c1
+    const QString onlyFive = u'5' + QString(80, u'.');
+    const QString bad = QStringLiteral("1 2 3 | 4");
+    const QString mixed = "# worked example, as qqwing prints it\n" + forms::readableGrid(p) +
+                          u'\n' + forms::plainGrid(onlyFive, u'0', QStringLiteral(" ")) + "\n" +
+                          bad + "\n\n" + forms::plainGrid(clash, u'_') + p + u'\n';
+    const QString lines = p + u'\n' + onlyFive + u'\n' + bad + u'\n' + clash + u'\n' + p + u'\n';
+
+    QString linesOut, linesErr, mixedOut, mixedErr;
+    QCOMPARE(runBatch({}, lines.toUtf8(), &linesOut, &linesErr), 1);
+    QCOMPARE(runBatch({}, mixed.toUtf8(), &mixedOut, &mixedErr), 1);
+    QVERIFY(mixedOut == linesOut);
+    QCOMPARE(linesOut.count(u'\n'), 4);
+    const QString reports =
+        QStringLiteral("line %1: not a puzzle: has 4 cells, a grid row has 9 and a puzzle line 81\n"
+                       "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
+                       "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
+                       "puzzles read: 4, filled completely: 2, contradictory: 1\n");
+    QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
+    QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
+
+    // Spread over worker processes, byte for byte the same: more workers than
+    // puzzles too, and with every option that changes the output.
+    for (const QStringList &options : {QStringList{"--jobs", "2"}, QStringList{"--jobs", "9"},
+                                       QStringList{"--jobs", "3", "--explain", "--grid"}}) {
+        const QStringList alone = options.mid(2);
+        QString oneOut, oneErr, jobsOut, jobsErr;
+        QCOMPARE(runBatch(alone, mixed.toUtf8(), &oneOut, &oneErr), 1);
+        QCOMPARE(runBatch(options, mixed.toUtf8(), &jobsOut, &jobsErr), 1);
+        QCOMPARE(jobsOut, oneOut);
+        QCOMPARE(withoutFigures(jobsErr), withoutFigures(oneErr));
+    }
+}
+
+// The worked example's steps are known: 36 cells hold a digit after the first
+// pass, 68 after the second, 81 after the third; nothing more is written.
+void TestBatch::explainsTheWorkedExample()
+{
+    QString out, err;
+    QCOMPARE(runBatch({QStringLiteral("--explain")}, workedexample::puzzle.toLatin1() + '\n', &out,
+                      &err),
+             0);
+    QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.takeLast().startsWith(workedexample::solution + u' '));
+    const QRegularExpression step(QStringLiteral("^pass (\\d+): r(\\d)c(\\d)=(\\d): (its last "
+                                                 "candidate, found by the (box|row|column) check|"
+                                                 "the only place for \\4 in (box|row|column) "
+                                                 "(\\d), found by the \\7 check of pass (\\d+))$"));
+    QString cells = workedexample::puzzle;
+    int pass = 1;
+    int hidden = 0;
+    for (const QString &line : std::as_const(lines)) {
+        const auto match = step.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        const int linePass = match.captured(1).toInt();
+        QVERIFY(linePass >= pass);
+        for (; pass < linePass; ++pass) // what the passes before it wrote
+            QCOMPARE(cells, pass == 1 ? workedexample::afterPass1 : cells);
+        const int n = board::cellNumber(match.captured(2).toInt(), match.captured(3).toInt());
+        QCOMPARE(cells[n - 1], u'.');
+        cells[n - 1] = match.captured(4)[0];
+        if (!match.captured(7).isEmpty()) {
+            ++hidden;
+            QVERIFY(match.captured(9).toInt() <= linePass);
+        }
+    }
+    QCOMPARE(pass, 3);
+    QCOMPARE(cells, workedexample::solution);
+    QCOMPARE(lines.size(), 81 - 22);
+    QVERIFY(hidden > 0);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^pass 1:"))).size(), 36 - 22);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^pass 2:"))).size(), 68 - 36);
+    // A run that leaves cells open says how many, last.
+    QCOMPARE(runBatch({QStringLiteral("--explain")}, QByteArray(81, '.') + '\n', &out, &err), 0);
+    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("81 cells left open"));
+}
+
+// Over the test data's boards (contradictions and random boards among them),
+// --explain names every digit the run writes, in cell, digit and pass, as the
+// cells' own change signals count them on a window whose passes the test makes
+// itself; and each reason holds there: a last candidate is written by the
+// check named, and a hidden single was narrowed to its digit from more
+// candidates by the check and pass named.
+void TestBatch::explanationFollowsTheRunsWrites()
+{
+    QList<QStringList> boards;
+    for (const QStringList &board : testBoards(QStringLiteral("soak-slice.csv")))
+        if (board[0] != u"pasted" && boards.size() < 120)
+            boards << board;
+    QCOMPARE(boards.size(), 120);
+    QByteArray input;
+    for (const QStringList &board : std::as_const(boards))
+        input += board[1].toLatin1() + '\n';
+    QString out, err;
+    runBatch({QStringLiteral("--explain")}, input, &out, &err);
+    QStringList explained = out.split(u'\n', Qt::SkipEmptyParts);
+
+    const QString kinds[] = {QStringLiteral("box"), QStringLiteral("row"),
+                             QStringLiteral("column")};
+    const auto groupOf = [](int kind, int row, int column) {
+        return kind == 0 ? (row - 1) / 3 * 3 + (column - 1) / 3 + 1 : kind == 1 ? row : column;
+    };
+    Thoofdblad window;
+    int written = 0;
+    for (const QStringList &board : std::as_const(boards)) {
+        QVERIFY(testboard::enter(window, board[1]));
+        // The test's own count: pass, check and cell of every change of a
+        // cell's text, and the candidates before and after every check.
+        int pass = 0;
+        int check = 0;
+        QStringList writes; // "pass 3: r4c5=6 <check>"
+        QList<QMetaObject::Connection> connections;
+        for (int n = 1; n <= 81; ++n)
+            connections << connect(testboard::cell(window, n), &QLineEdit::textChanged, this,
+                                   [&, n](const QString &text) {
+                                       writes << QStringLiteral("pass %1: r%2c%3=%4 %5")
+                                                     .arg(pass)
+                                                     .arg((n - 1) / 9 + 1)
+                                                     .arg((n - 1) % 9 + 1)
+                                                     .arg(text)
+                                                     .arg(check);
+                                   });
+        QHash<QString, QString> candidatesAround; // "pass/check" -> before, after
+        for (pass = 1; pass <= 81; ++pass) {
+            const QString before = testboard::snapshot(window);
+            window.ingevuldcontrole();
+            for (check = 0; check < 3; ++check) {
+                const QString from = testboard::candidatesText(window);
+                (window.*(check == 0   ? &Thoofdblad::controleuniekpervierkant
+                          : check == 1 ? &Thoofdblad::controleuniekperrij
+                                       : &Thoofdblad::controleuniekperkolom))();
+                candidatesAround.insert(QStringLiteral("%1/%2").arg(pass).arg(check),
+                                        from + u' ' + testboard::candidatesText(window));
+            }
+            if (testboard::snapshot(window) == before)
+                break; // and so would every pass after it
+        }
+        for (const auto &connection : std::as_const(connections))
+            disconnect(connection);
+
+        for (const QString &write : std::as_const(writes)) {
+            QVERIFY2(!explained.isEmpty(), qPrintable(board[1]));
+            const QString line = explained.takeFirst();
+            const QString where = write.section(u' ', 0, 2);
+            QVERIFY2(
+                line.startsWith(where + u':'),
+                qPrintable(
+                    QStringLiteral("%1: %2, but the run wrote %3").arg(board[1], line, write)));
+            const int r = where.section(u'r', 1).left(1).toInt();
+            const int c = where.section(u'c', 1).left(1).toInt();
+            const int d = where.right(1).toInt();
+            const int writer = write.section(u' ', 3).toInt();
+            const auto hidden =
+                QRegularExpression(QStringLiteral("the only place for \\d in (\\w+) (\\d), found "
+                                                  "by the \\w+ check of pass (\\d+)$"))
+                    .match(line);
+            if (hidden.hasMatch()) {
+                const int kind =
+                    int(std::find(std::begin(kinds), std::end(kinds), hidden.captured(1)) -
+                        std::begin(kinds));
+                QCOMPARE(groupOf(kind, r, c), hidden.captured(2).toInt());
+                const QStringList around =
+                    candidatesAround
+                        .value(QStringLiteral("%1/%2").arg(hidden.captured(3)).arg(kind))
+                        .split(u' ');
+                QCOMPARE(around.size(), 2);
+                int left[2] = {};
+                for (int side = 0; side < 2; ++side)
+                    for (int v = 1; v <= 9; ++v)
+                        left[side] += around[side][testboard::candidateIndex(r, c, v)] == u'1';
+                QVERIFY2(left[0] > 1 && left[1] == 1 &&
+                             around[1][testboard::candidateIndex(r, c, d)] == u'1',
+                         qPrintable(line));
+            } else {
+                QCOMPARE(
+                    line.section(QStringLiteral(": "), 2),
+                    QStringLiteral("its last candidate, found by the %1 check").arg(kinds[writer]));
+            }
+            ++written;
+        }
+        const int open = testboard::cellsText(window).count(u'.');
+        if (open > 0)
+            QCOMPARE(explained.takeFirst(),
+                     QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s"));
+        QVERIFY2(!explained.isEmpty() &&
+                     explained.takeFirst().startsWith(testboard::cellsText(window) + u' '),
+                 qPrintable(board[1]));
+    }
+    QVERIFY(explained.isEmpty());
+    QVERIFY(written > 1000);
+}
+
+// --grid: a grid and a verdict a puzzle, for a person.
+void TestBatch::gridIsForAPerson()
+{
+    QString clash = workedexample::puzzle;
+    clash[0] = u'3';
+    QString out, err;
+    QCOMPARE(
+        runBatch(
+            {QStringLiteral("--grid")},
+            (workedexample::puzzle + u'\n' + QString(81, u'.') + u'\n' + clash + u'\n').toLatin1(),
+            &out, &err),
+        1);
+    const QStringList solution = *testboard::fixtureCells(workedexample::solution);
+    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("line 1: solved\n\n")),
+             qPrintable(out));
+    QVERIFY(board::gridText(solution).startsWith(
+        QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
+    QCOMPARE(board::gridText(solution).count(u'\n'), 9);
+    QVERIFY2(out.contains(QStringLiteral("\nline 2: 81 open\n\n")), qPrintable(out));
+    QVERIFY2(
+        out.contains(QRegularExpression(QStringLiteral("\nline 3: contradictory, \\d+ open\n\n$"))),
+        qPrintable(out));
+    QCOMPARE(out.count(u'\n'), 3 * 11);
 }
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()
@@ -186,6 +505,9 @@ void TestBatch::commandLine_data()
     QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: Unknown option 'past'. (try --help)\n";
     QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
     QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: Unknown option 'help-all'. (try --help)\n";
+    QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
+    QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
+    QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*";
     // clang-format on
 }
 
@@ -203,7 +525,8 @@ void TestBatch::commandLine()
     // Qt's own warnings about the environment are not the program's messages.
     gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
                                      QRegularExpression::MultilineOption));
-    QCOMPARE(gotErr, err);
+    if (err != u"*")
+        QCOMPARE(gotErr, err);
 }
 
 // --help offers nothing that does not work as it says.
@@ -332,13 +655,18 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
 void TestBatch::shownWindowGivesTheSameOutput_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("qqwing puzzles") << "qqwing.csv";
-    QTest::newRow("soak slice") << "soak-slice.csv";
+    QTest::addColumn<int>("exitCode"); // 1: contradicting puzzles among them
+    QTest::newRow("qqwing puzzles") << "qqwing.csv" << 0;
+    // A thousand boards, twice, is the soak tier's (tests/CMakeLists.txt:
+    // tst_batch_soak_slice), not the unit tier's.
+    if (qEnvironmentVariableIsSet("VAKKENWERK_SOAK"))
+        QTest::newRow("soak slice") << "soak-slice.csv" << 1;
 }
 
 void TestBatch::shownWindowGivesTheSameOutput()
 {
     QFETCH(QString, file);
+    QFETCH(int, exitCode);
     QFile data(QStringLiteral(VAKKENWERK_TEST_DATA "/") + file);
     QVERIFY(data.open(QIODevice::ReadOnly | QIODevice::Text));
     QByteArray boards;
@@ -361,12 +689,21 @@ void TestBatch::shownWindowGivesTheSameOutput()
                                &shownOut, &shownErr);
 
     QCOMPARE(shown, unshown);
-    QVERIFY2(unshown == 0, qPrintable(unshownErr));
+    QVERIFY2(unshown == exitCode, qPrintable(unshownErr.right(2000)));
     QCOMPARE(unshownOut.count(u'\n'), count);
     QVERIFY(unshownOut == shownOut); // QCOMPARE would print a megabyte
     QVERIFY2(unshownErr.contains(QStringLiteral("puzzles read: %1,").arg(count)),
              qPrintable(unshownErr));
     QCOMPARE(withoutFigures(unshownErr), withoutFigures(shownErr));
+
+    // And spread over two worker processes.
+    QString jobsOut;
+    QString jobsErr;
+    QCOMPARE(runBatch({QStringLiteral("--paste"), QStringLiteral("--jobs"), QStringLiteral("2")},
+                      boards, &jobsOut, &jobsErr),
+             unshown);
+    QVERIFY(jobsOut == unshownOut);
+    QCOMPARE(withoutFigures(jobsErr), withoutFigures(unshownErr));
 }
 
 VAKKENWERK_TEST_MAIN(TestBatch)

@@ -78,37 +78,31 @@ void TestChecks::hiddenSingleInABoxIsNarrowedThenWrittenByTheRowCheck()
 
 void TestChecks::nakedSingleIsPropagatedBeforeTheNextCellOfTheGroup_data()
 {
-    // clang-format off
-    QTest::addColumn<int>("kind");
-    QTest::newRow("box") << int(Thoofdblad::GroupKind::Box);
-    QTest::newRow("row") << int(Thoofdblad::GroupKind::Row);
-    QTest::newRow("column") << int(Thoofdblad::GroupKind::Column);
-    // clang-format on
+    // The check over boxes, rows or columns.
+    QTest::addColumn<QString>("group");
+    QTest::newRow("box") << "box";
+    QTest::newRow("row") << "row";
+    QTest::newRow("column") << "column";
 }
 
 void TestChecks::nakedSingleIsPropagatedBeforeTheNextCellOfTheGroup()
 {
     // Cell (1,1) has only 9 left; the next cell of its group has 9 and 5.
     // Filling (1,1) rules 9 out there, which leaves 5: the same walk fills it.
-    QFETCH(int, kind);
-    const auto group = Thoofdblad::GroupKind(kind);
-    const int nextRow = group == Thoofdblad::GroupKind::Column ? 2 : 1;
-    const int nextColumn = group == Thoofdblad::GroupKind::Column ? 1 : 2;
+    QFETCH(QString, group);
+    const bool column = group == u"column";
+    const int nextRow = column ? 2 : 1;
+    const int nextColumn = column ? 1 : 2;
 
     Thoofdblad window;
     keepOnly(window, 1, 1, {9});
     keepOnly(window, nextRow, nextColumn, {5, 9});
-    switch (group) {
-    case Thoofdblad::GroupKind::Box:
+    if (group == u"box")
         window.controleuniekpervierkant();
-        break;
-    case Thoofdblad::GroupKind::Row:
+    else if (group == u"row")
         window.controleuniekperrij();
-        break;
-    case Thoofdblad::GroupKind::Column:
+    else
         window.controleuniekperkolom();
-        break;
-    }
 
     QCOMPARE(cell(window, 1)->text(), QStringLiteral("9"));
     QCOMPARE(cell(window, board::cellNumber(nextRow, nextColumn))->text(), QStringLiteral("5"));

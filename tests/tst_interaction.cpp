@@ -63,6 +63,19 @@ QObject *focusedControl(const Thoofdblad &window)
     return focused && window.FindComponent(focused->objectName()) == focused ? focused : nullptr;
 }
 
+// What a slider repeats while a mouse button holds one of its arrows (a
+// protected member of QAbstractSlider, reached through a pointer to it). Qt
+// 6.4's QScrollBar sets it on the press and clears it, with its repeat timer,
+// on the release.
+QAbstractSlider::SliderAction repeatActionOf(const QAbstractSlider *slider)
+{
+    struct Peek : QAbstractSlider
+    {
+        using QAbstractSlider::repeatAction;
+    };
+    return (slider->*&Peek::repeatAction)();
+}
+
 // Counts the solve runs: each disables "starten" once.
 class RunCounter : public QObject
 {
@@ -85,9 +98,6 @@ protected:
 private:
     QPushButton *m_startknop;
 };
-
-// Long enough for an animated click to let go.
-constexpr int animatedClickMs = 300;
 
 } // namespace
 
@@ -476,7 +486,9 @@ void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
         queueClick();
     }
     window.startknop->click();
-    QTest::qWait(animatedClickMs);
+    // An animated click (an accessible press is one too) lets go a moment
+    // later, where it was begun at all.
+    QTRY_VERIFY(!target->isDown());
 
     QCOMPARE(counter.runs, 1);
     QCOMPARE(cellsText(window), workedexample::solution);
@@ -484,11 +496,11 @@ void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
 
     // Once the run is over, the same click is carried out.
     clickBy(target, way);
-    QTest::qWait(animatedClickMs);
     if (target == window.startknop)
-        QCOMPARE(counter.runs, 2);
+        QTRY_COMPARE(counter.runs, 2);
     else
-        QCOMPARE(cellsText(window), QString(81, u'.'));
+        QTRY_COMPARE(cellsText(window), QString(81, u'.'));
+    QTRY_VERIFY(!target->isDown());
 }
 
 // Held on a scroll bar's arrow before a run and let go during it, the mouse
@@ -507,7 +519,10 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
         Qt::QueuedConnection);
     window.startknop->click();
     const int afterRun = bar->value();
-    QTest::qWait(800); // past the arrow's first repeat
+    // Let go of, the arrow repeats no more: it stops its repeat timer, which
+    // would otherwise move the view on after its first delay.
+    QCOMPARE(repeatActionOf(bar), QAbstractSlider::SliderNoAction);
+    QCoreApplication::processEvents();
     QCOMPARE(bar->value(), afterRun);
 
     // A press during a run is dropped with its release.
@@ -519,7 +534,8 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow);
     });
     window.startknop->click();
-    QTest::qWait(800);
+    QCOMPARE(repeatActionOf(bar), QAbstractSlider::SliderNoAction);
+    QCoreApplication::processEvents();
     QCOMPARE(bar->value(), afterRun);
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
 #include <vector>
 
 using namespace testboard;
@@ -29,6 +30,10 @@ private slots:
     void answersWithoutDisplay();
     void noDisplayIsOneSentence_data();
     void noDisplayIsOneSentence();
+    void closedStreamsAreSaidSo_data();
+    void closedStreamsAreSaidSo();
+    void qtIsHandedWhatTheCommandLineRead_data();
+    void qtIsHandedWhatTheCommandLineRead();
     void readsPuzzleArgument_data();
     void readsPuzzleArgument();
     void opensWindowWithPuzzle_data();
@@ -58,10 +63,12 @@ QProcessEnvironment consoleEnvironment()
 }
 
 Run run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment, const QByteArray &input = {})
+        const QProcessEnvironment &environment, const QByteArray &input = {},
+        const QString &workingDirectory = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     Run result;
     if (!process.waitForStarted())
@@ -90,6 +97,21 @@ QString deadDisplay()
     }
 }
 
+// The command line read as main() reads it, for the program started as
+// `argv0` with `arguments`.
+std::variant<commandline::Start, int> readCommandLine(const QStringList &arguments,
+                                                      const QByteArray &argv0 = "vakkenwerk")
+{
+    QList<QByteArray> words{argv0};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return commandline::read(int(words.size()), argv.data());
+}
+
 // The worked example with one cell changed to `c`.
 QString withCell(int n, QChar c)
 {
@@ -110,6 +132,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::addColumn<QString>("err");     // the whole of standard error
     const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
     const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    const QString screenshots = QStringLiteral(VAKKENWERK_SCREENSHOTS);
     const QString version = QStringLiteral(" " VAKKENWERK_PRODUCT_VERSION
                                            " (file version " VAKKENWERK_FILE_VERSION ")\n");
     const QString notDigit = QStringLiteral("character 3 is 'x', not a digit 1-9 or one of . 0 -");
@@ -129,16 +152,22 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument is not a puzzle (has 80 characters, a puzzle has 81) nor a file.\n";
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle: " + notDigit + ".\n";
+        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n";
+    QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
+        << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
+           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n";
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
     QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "";
+    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "";
+    QTest::newRow("screenshots without a folder") << screenshots << QStringList() << QByteArray() << 2 << QStringList()
+        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n";
     // clang-format on
 }
 
 // Answered from the command line alone: without a display, opening no window,
-// and nothing on standard error that the user cannot act on.
+// writing no file, and nothing on standard error that the user cannot act on.
 void TestProgram::answersWithoutDisplay()
 {
     QFETCH(QString, program);
@@ -147,7 +176,11 @@ void TestProgram::answersWithoutDisplay()
     QFETCH(int, exitCode);
     QFETCH(QStringList, out);
     QFETCH(QString, err);
-    const Run result = run(program, arguments, consoleEnvironment(), input);
+    QTemporaryDir workingDirectory;
+    QVERIFY(workingDirectory.isValid());
+    const Run result =
+        run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
+    QVERIFY(QDir(workingDirectory.path()).isEmpty());
     QCOMPARE(result.err, err);
     QCOMPARE(result.exitCode, exitCode);
     qsizetype from = 0;
@@ -173,6 +206,13 @@ void TestProgram::noDisplayIsOneSentence_data()
         << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
     QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
         << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    QTest::newRow("--display= that does not answer") << QString() << QString() << QStringList{"--display=" + dead}
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+    // However -platform is written, Qt is asked for that platform.
+    for (const char *form : {"-platform nonesuch", "--platform nonesuch", "--platform=nonesuch", "-platform=nonesuch"}) {
+        QTest::addRow("%s, not installed", form) << QString() << QString() << QString::fromLatin1(form).split(u' ')
+            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+    }
     QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
         << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
     // clang-format on
@@ -197,25 +237,136 @@ void TestProgram::noDisplayIsOneSentence()
     QCOMPARE(result.out, QString());
 }
 
+void TestProgram::closedStreamsAreSaidSo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("stream"); // how the program's standard stream is left
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
+    const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    // clang-format off
+    QTest::newRow("PUZZLE from a closed standard input") << program << "input closed" << QStringList{"-"} << 2
+        << "vakkenwerk: cannot read standard input: it is closed.\n";
+    QTest::newRow("--version to a closed standard output") << program << "output closed" << QStringList{"--version"} << 3
+        << "vakkenwerk: cannot write standard output: standard output is closed\n";
+    QTest::newRow("--help into a pipe nobody reads") << program << "output to a pipe nobody reads" << QStringList{"--help"} << 3
+        << "vakkenwerk: cannot write standard output: Broken pipe\n";
+    QTest::newRow("batch into a pipe nobody reads") << batch << "output to a pipe nobody reads" << QStringList{"--help"} << 3
+        << "vakkenwerk-batch: cannot write standard output: Broken pipe\n";
+    // clang-format on
+}
+
+// Started without a standard stream, a program says which, rather than
+// reading or writing whatever file took its number (Qt's own among them); one
+// whose output goes nowhere says so, rather than dying of SIGPIPE.
+void TestProgram::closedStreamsAreSaidSo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, stream);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    int pipe[2] = {-1, -1};
+    QVERIFY(::pipe(pipe) == 0);
+    ::close(pipe[0]); // nobody reads
+    const auto closeWriteEnd = qScopeGuard([&] { ::close(pipe[1]); });
+    QProcess process;
+    process.setProcessEnvironment(consoleEnvironment());
+    process.setChildProcessModifier([stream, pipeWithoutReader = pipe[1]] {
+        if (stream == u"input closed")
+            ::close(STDIN_FILENO);
+        else if (stream == u"output closed")
+            ::close(STDOUT_FILENO);
+        else
+            ::dup2(pipeWithoutReader, STDOUT_FILENO);
+    });
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), err);
+    QCOMPARE(process.exitCode(), exitCode);
+}
+
+void TestProgram::qtIsHandedWhatTheCommandLineRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("qtArguments"); // what the QApplication gets after the program's name
+    QTest::addColumn<QString>("platform");
+    // clang-format off
+    QTest::newRow("nothing") << QStringList() << "" << QString();
+    QTest::newRow("-platform NAME") << QStringList{"-platform", "offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--platform NAME") << QStringList{"--platform", "offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--platform=NAME") << QStringList{"--platform=offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("-platform=NAME") << QStringList{"-platform=offscreen"} << "-platform offscreen" << "offscreen";
+    QTest::newRow("--display=, a switch and a puzzle") << QStringList{"--display=:1", workedexample::puzzle, "--reverse"} << "-display :1 -reverse" << QString();
+    QTest::newRow("a value with spaces") << QStringList{"-stylesheet", "/tmp/a b.qss"} << "-stylesheet|/tmp/a b.qss" << QString();
+    // clang-format on
+}
+
+// The one reader of the command line hands Qt its options in the one form Qt
+// reads, whichever form the user wrote them in, and nothing else.
+void TestProgram::qtIsHandedWhatTheCommandLineRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, qtArguments);
+    QFETCH(QString, platform);
+    const auto read = readCommandLine(arguments, "/usr/games/vakkenwerk");
+    QVERIFY(std::holds_alternative<commandline::Start>(read));
+    const auto &start = std::get<commandline::Start>(read);
+    QStringList handed;
+    for (const QByteArray &word : start.qtArguments)
+        handed << QString::fromLocal8Bit(word);
+    QCOMPARE(handed.value(0), QStringLiteral("/usr/games/vakkenwerk"));
+    const QString separator =
+        qtArguments.contains(u'|') ? QStringLiteral("|") : QStringLiteral(" ");
+    QCOMPARE(handed.mid(1).join(separator), qtArguments);
+    QCOMPARE(start.platform, platform);
+    QCOMPARE(start.program, QStringLiteral("vakkenwerk"));
+}
+
 void TestProgram::readsPuzzleArgument_data()
 {
     QTest::addColumn<QByteArray>("file"); // the file's bytes; null: no file, the line itself
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("result"); // the cells as a line, or "error: ..."
+    QTest::addColumn<QString>("notes");  // joined with '|'
     const QByteArray puzzle = workedexample::puzzle.toLatin1();
+    const QByteArray readable = forms::readableGrid(workedexample::puzzle).toLatin1();
     QByteArray large(70 * 1024, '.');
+    const QString more =
+        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1");
     // clang-format off
-    QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle;
-    QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle;
+    QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle << "";
+    QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle << "";
     QTest::newRow("line with a pasted letter") << QByteArray() << withCell(1, u'a')
-        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file";
-    QTest::newRow("file") << puzzle + "\n" << QString() << workedexample::puzzle;
-    QTest::newRow("file, CR LF, blank lines, no last line break") << "\r\n  \r\n" + puzzle << QString() << workedexample::puzzle;
-    QTest::newRow("file of two puzzles") << puzzle + "\n" + puzzle + "\n" << QString() << "error: 'FILE' holds 2 lines, a puzzle is one line";
-    QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle";
+        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file" << "";
+    QTest::newRow("line contradicting itself") << QByteArray() << withCell(1, u'3') << withCell(1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
+    QTest::newRow("line, three of a digit") << QByteArray() << withCell(1, u'3').replace(9, 1, u'3') << withCell(1, u'3').replace(9, 1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1|r1c1 and r2c1 both hold 3 in column 1 and box 1|r1c3 and r2c1 both hold 3 in box 1";
+    QTest::newRow("file") << puzzle + "\n" << QString() << workedexample::puzzle << "";
+    QTest::newRow("file, CR LF, blank lines, no last line break") << "\r\n  \r\n" + puzzle << QString() << workedexample::puzzle << "";
+    QTest::newRow("file of two puzzles") << puzzle + "\n" + puzzle + "\n" << QString() << workedexample::puzzle << more.arg(1);
+    QTest::newRow("qqwing's grid, a comment, a line after it") << "# from qqwing\n\n" + readable + "\n" + puzzle << QString() << workedexample::puzzle << more.arg(3);
+    QTest::newRow("compact grid, CR LF, no last line break") << forms::plainGrid(workedexample::puzzle).replace(u'\n', QStringLiteral("\r\n")).chopped(2).toLatin1() << QString() << workedexample::puzzle << "";
+    QTest::newRow("spaced grid with _ empty") << forms::plainGrid(workedexample::puzzle, u'_', QStringLiteral(" ")).toLatin1() << QString() << workedexample::puzzle << "";
+    QTest::newRow("grid contradicting itself") << forms::plainGrid(withCell(1, u'3')).toLatin1() << QString() << withCell(1, u'3')
+        << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
+    QTest::newRow("grid cut short") << readable.left(readable.indexOf("-------|-------|-------\n", 100)) + "\n" + puzzle << QString()
+        << "error: 'FILE' holds no puzzle at line 1: a grid of 6 rows, a grid has 9" << "";
+    QTest::newRow("grid, a bad cell") << QByteArray(" 1 2 3 | x . . | . . .\n") << QString()
+        << "error: 'FILE' holds no puzzle at line 1: cell 4 of the row is 'x', not a digit 1-9 or one of . 0 - _" << "";
+    QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle" << "";
+    QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
-        << "error: 'FILE' holds no puzzle: character 81 is '?', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("file too large") << large << QString() << "error: 'FILE' is longer than a file with one puzzle can be";
+        << "error: 'FILE' holds no puzzle at line 1: character 81 is '?', not a digit 1-9 or one of . 0 -" << "";
+    QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: longer than any puzzle can be" << "";
+    QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
+    QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
+    QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error" << "";
+    QTest::newRow("folder") << QByteArray() << "/" << "error: cannot read '/': a folder" << "";
     // clang-format on
 }
 
@@ -224,6 +375,7 @@ void TestProgram::readsPuzzleArgument()
     QFETCH(QByteArray, file);
     QFETCH(QString, line);
     QFETCH(QString, result);
+    QFETCH(QString, notes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString argument = line;
@@ -233,15 +385,18 @@ void TestProgram::readsPuzzleArgument()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
         result.replace(QStringLiteral("FILE"), argument);
+        notes.replace(QStringLiteral("FILE"), argument);
     }
     QString error;
-    const auto cells = commandline::readPuzzle(argument, &error);
+    QStringList said;
+    const auto cells = commandline::readPuzzle(argument, &error, &said);
     if (result.startsWith(QStringLiteral("error: "))) {
         QVERIFY(!cells);
         QCOMPARE(error, result.mid(7));
     } else {
         QVERIFY2(cells, qPrintable(error));
         QCOMPARE(cells->join(u'|'), fixtureCells(result)->join(u'|'));
+        QCOMPARE(said.join(u'|'), notes);
     }
 }
 
@@ -255,6 +410,7 @@ void TestProgram::opensWindowWithPuzzle_data()
     QTest::newRow("puzzle") << QStringList{workedexample::puzzle} << workedexample::puzzle;
     QTest::newRow("puzzle after Qt's options") << QStringList{"-platform", "offscreen", "-reverse", workedexample::puzzle} << workedexample::puzzle;
     QTest::newRow("empty puzzle") << QStringList{QString(81, u'0')} << dots;
+    QTest::newRow("contradicting puzzle") << QStringList{withCell(1, u'3')} << withCell(1, u'3');
     // clang-format on
 }
 
@@ -266,14 +422,7 @@ void TestProgram::opensWindowWithPuzzle()
     QFETCH(QStringList, arguments);
     QFETCH(QString, cells);
     const QString dots(81, u'.');
-    QList<QByteArray> words{QByteArrayLiteral("vakkenwerk")};
-    for (const QString &argument : arguments)
-        words << argument.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const auto start = commandline::read(int(words.size()), argv.data());
+    const auto start = readCommandLine(arguments);
     QVERIFY(std::holds_alternative<commandline::Start>(start));
 
     Thoofdblad window;
@@ -289,9 +438,14 @@ void TestProgram::opensWindowWithPuzzle()
     QCOMPARE(plain.focusWidget(), cell(plain, 1));
     QCOMPARE(window.focusWidget(), cell(window, 1));
 
-    // And it solves as if the puzzle had been typed.
+    // And it runs as if the puzzle had been typed, contradictions and all.
     window.startknop->click();
-    QCOMPARE(cellsText(window), cells == dots ? dots : workedexample::solution);
+    Thoofdblad typed;
+    QVERIFY(enter(typed, cells));
+    typed.startknop->click();
+    QCOMPARE(snapshot(window), snapshot(typed));
+    if (cells == workedexample::puzzle)
+        QCOMPARE(cellsText(window), workedexample::solution);
 }
 
 // The givens are typed: each passes the cells' key filter, so a character the
@@ -325,6 +479,7 @@ void TestProgram::x11IsPreferredWhereWaylandOffersItToo_data()
     QTest::newRow("both, Wayland asked for") << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << none << QByteArray("wayland");
     QTest::newRow("both, -platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-platform", "wayland"} << QByteArray();
     QTest::newRow("both, --platform given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"--platform", "wayland"} << QByteArray();
+    QTest::newRow("both, --platform= given") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"--platform=wayland"} << QByteArray();
     QTest::newRow("both, other arguments") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QStringList{"-style", "fusion"} << QByteArray("xcb;wayland");
     // clang-format on
 }
@@ -348,14 +503,9 @@ void TestProgram::x11IsPreferredWhereWaylandOffersItToo()
     qputenv("DISPLAY", display);
     qputenv("WAYLAND_DISPLAY", wayland);
 
-    std::vector<QByteArray> storage{QByteArray("vakkenwerk")};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    choosePlatform(int(storage.size()), argv.data());
+    const auto read = readCommandLine(arguments);
+    QVERIFY(std::holds_alternative<commandline::Start>(read));
+    choosePlatform(std::get<commandline::Start>(read).platform);
     QCOMPARE(qgetenv("QT_QPA_PLATFORM"), asked.isEmpty() ? platform : asked);
 }
 

@@ -8,11 +8,13 @@
 // where the done flags are (start-flags.png, ...); and running.png, the window
 // while the solve run has its inputs locked.
 
+#include "app/cli.h"
 #include "board/boardio.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,12 +39,23 @@ bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool r
 
 int main(int argc, char *argv[])
 {
+    const cli::ClosedStreams closed = cli::guardStandardStreams();
     HeadlessApplication qtApplication(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vakkenwerk-screenshots DIRECTORY\n");
-        return 2;
+    const QString program =
+        cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-screenshots");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes PNG pictures of the vakkenwerk window into DIRECTORY."));
+    cli::addStandardOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("DIRECTORY"),
+                                 QStringLiteral("Where the pictures go; made if need be."));
+    if (const auto status = cli::parse(parser, QCoreApplication::arguments(), program, closed))
+        return *status;
+    if (parser.positionalArguments().size() != 1) {
+        cli::complain(program, QStringLiteral("one DIRECTORY wanted (try --help)"));
+        return cli::badUsage;
     }
-    const QDir directory(QString::fromLocal8Bit(argv[1]));
+    const QDir directory(parser.positionalArguments().constFirst());
     QDir().mkpath(directory.path());
 
     Thoofdblad window;

@@ -7,6 +7,8 @@ Boards (one a line: kind, board, solution or '-'):
                       and simple and easy ones must come out filled
   conflict            the same puzzle with one given changed to a digit that
                       clashes with its row, column or box
+Every pair of givens that contradict each other must be reported, first among
+a board's reports, as this script finds them itself.
   random              0 to 81 random givens, contradictions included
   pasted              a puzzle with one cell holding a non-digit text, as a
                       paste would leave it: the run must report it with the
@@ -80,6 +82,28 @@ def read_boards(path, limit=None):
     return boards[:limit] if limit else boards
 
 
+def contradictions(board):
+    """The pairs of cells of a board that hold the same digit in one group, as
+    the batch companion names them: "r1c1 and r1c2 both hold 7 in row 1"."""
+    found = []
+    for i in range(81):
+        for j in range(i + 1, 81):
+            if board[i] not in "123456789" or board[i] != board[j]:
+                continue
+            (r1, c1), (r2, c2) = divmod(i, 9), divmod(j, 9)
+            groups = []
+            if r1 == r2:
+                groups.append(f"row {r1 + 1}")
+            if c1 == c2:
+                groups.append(f"column {c1 + 1}")
+            if (r1 // 3, c1 // 3) == (r2 // 3, c2 // 3):
+                groups.append(f"box {r1 // 3 * 3 + c1 // 3 + 1}")
+            if groups:
+                found.append(f"r{r1 + 1}c{c1 + 1} and r{r2 + 1}c{c2 + 1} both hold "
+                             f"{board[i]} in {' and '.join(groups)}")
+    return found
+
+
 def run_batch(batch, boards):
     text = "".join(board + "\n" for _, board, _ in boards)
     done = subprocess.run([batch, "--paste"], input=text, capture_output=True, text=True,
@@ -91,8 +115,9 @@ def run(batch, path, limit=None):
     boards = read_boards(path, limit)
     code, out, err = run_batch(batch, boards)
     faults = []
-    if code != 0:
-        faults.append(f"batch exited with {code}")
+    expected_code = 1 if any(contradictions(board) for _, board, _ in boards) else 0
+    if code != expected_code:
+        faults.append(f"batch exited with {code}, not {expected_code}")
     if len(out) != len(boards):
         faults.append(f"{len(out)} result lines for {len(boards)} boards")
     reports = {}
@@ -104,6 +129,12 @@ def run(batch, path, limit=None):
     for number, ((kind, board, solution), result) in enumerate(zip(boards, out), start=1):
         cells = result.split(" ")[0]
         said = reports.get(number, [])
+        clashes = contradictions(board)
+        if said[:len(clashes)] != clashes:
+            faults.append(f"line {number}: expected {clashes!r} first, got {said!r}")
+        said = said[len(clashes):]
+        if kind == "conflict" and not clashes:
+            faults.append(f"line {number}: a conflict board without a contradiction")
         if kind == "pasted":
             text = next(c for c in board if c not in "123456789.")
             expected = f"report: '{text}' is not a valid integer value."

@@ -3,8 +3,6 @@
 #include "board/board.h"
 #include "board/lookup.h"
 #include "platform/application.h"
-#include "platform/button.h"
-#include "platform/edit.h"
 #include "platform/inputlock.h"
 #include "window/icon.h"
 #include "window/layout.h"
@@ -143,8 +141,7 @@ void Thoofdblad::createCells()
     }
 }
 
-QPushButton *Thoofdblad::createButton(const QString &name, const QRect &place,
-                                      const QString &caption)
+TButton *Thoofdblad::createButton(const QString &name, const QRect &place, const QString &caption)
 {
     auto *button = createControl<TButton>(name, place);
     button->setText(caption);
@@ -217,17 +214,15 @@ void Thoofdblad::wireEvents()
     onClick(opnieuwknop, &Thoofdblad::opnieuwknopClick);
     for (int n = 1; n <= 81; ++n) {
         findCell(n);
-        static_cast<TEdit *>(currentCell)->OnKeyPress = [this](QObject *Sender, QChar &Key) {
+        currentCell->OnKeyPress = [this](QObject *Sender, QChar &Key) {
             Edit1KeyPress(Sender, Key);
         };
     }
 }
 
-void Thoofdblad::onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender))
+void Thoofdblad::onClick(TButton *button, void (Thoofdblad::*handler)(QObject *Sender))
 {
-    static_cast<TButton *>(button)->OnClick = [this, handler](QObject *Sender) {
-        (this->*handler)(Sender);
-    };
+    button->OnClick = [this, handler](QObject *Sender) { (this->*handler)(Sender); };
 }
 
 void Thoofdblad::FormCreate(QObject * /*Sender*/)
@@ -300,7 +295,8 @@ void Thoofdblad::Edit1KeyPress(QObject * /*Sender*/, QChar &Key)
 
 void Thoofdblad::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
+    // A solve run holds the window exactly while its InputLock lives.
+    if (InputLock::holding()) {
         m_closeRequested = true;
         event->ignore();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/button.h"
+#include "platform/edit.h"
 #include "platform/form.h"
 
 #include <QAccessible>
@@ -7,8 +9,7 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class RunObserver;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -31,9 +32,9 @@ public:
     ~Thoofdblad() override;
 
     QLabel *emailadres = nullptr;
-    QPushButton *startknop = nullptr;
-    QPushButton *stopknop = nullptr;
-    QPushButton *opnieuwknop = nullptr;
+    TButton *startknop = nullptr;
+    TButton *stopknop = nullptr;
+    TButton *opnieuwknop = nullptr;
 
     // Board store: all candidates set, all done flags clear, all cells empty
     // and enabled, "starten" enabled.
@@ -56,13 +57,17 @@ public:
     void opnieuwknopClick(QObject *Sender);
     void Edit1KeyPress(QObject *Sender, QChar &Key);
 
-    // The groups a unique-candidate check walks.
+    // The groups a unique-candidate check walks (named to a run observer).
     enum class GroupKind
     {
         Box,
         Row,
         Column
     };
+
+    // Lets `observer` (or nobody, with nullptr) watch the solve runs from
+    // inside: see window/runobserver.h. The window does not own it.
+    void setRunObserver(RunObserver *observer) { m_runObserver = observer; }
 
 protected:
     // A close asked for while a solve run holds the window is carried out when
@@ -73,7 +78,7 @@ private:
     void createControls();
     void createCandidates();
     void createCells();
-    QPushButton *createButton(const QString &name, const QRect &place, const QString &caption);
+    TButton *createButton(const QString &name, const QRect &place, const QString &caption);
     void createDoneFlags();
     void createLabel();
 
@@ -85,7 +90,7 @@ private:
     // it becomes so.
     void giveAccessibleNames();
     void accessibilityActiveChanged(bool active) override;
-    void onClick(QPushButton *button, void (Thoofdblad::*handler)(QObject *Sender));
+    void onClick(TButton *button, void (Thoofdblad::*handler)(QObject *Sender));
 
     // What a screen reader hears after a run, and after "opnieuw": how many
     // cells the run filled (`filledBefore` were filled before it) and whether
@@ -116,11 +121,11 @@ private:
     int currentDigit() const;
 
     // The controls most recently found.
-    QLineEdit *currentCell = nullptr;
+    TEdit *currentCell = nullptr;
     QCheckBox *currentDoneFlag = nullptr;
     QCheckBox *currentCandidate = nullptr;
 
+    RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;
-    bool m_running = false;        // a solve run holds the window
-    bool m_closeRequested = false; // and the window was asked to close meanwhile
+    bool m_closeRequested = false; // asked to close while a solve run held the window
 };

@@ -6,6 +6,9 @@
 - 640 x 480 under a window manager (openbox): the whole frame, title bar
   included, lies on the screen and the window keeps its size; scaled 3 times
   on 1024 x 768, the window is made only as large as the screen.
+- 640 x 480 with no window manager, where a frame is announced on the window
+  (_NET_FRAME_EXTENTS set with xprop, as a window manager sets it): the window
+  moves just enough for that frame to lie on the screen, and only then.
 - Wayland (Weston, on its X11 backend): a click on the maximise button that
   Qt's own title bar offers leaves the program running and its window as it
   was.
@@ -241,6 +244,37 @@ def window_manager(arguments):
             display.close()
 
 
+def announced_frame(arguments):
+    """No window manager: the frame is announced by hand, long after the window
+    was shown, and nothing else happens to the window meanwhile. Only the
+    announcement itself can move it."""
+    display = Display((640, 480), arguments.shots)
+    try:
+        display.start([arguments.program])
+        window = display.window()
+        before = geometry_of(display, window)
+        x, y, width, height = before
+        # Laid out 189, 113 with 310 x 367: it fits the bare screen to the pixel.
+        check(y + height <= 480, "unframed, the window is where it was laid out: %s" % (before,))
+        time.sleep(1)  # the program has long settled
+        # Left, right, top, bottom: openbox's title bar and borders.
+        display.run("xprop", "-id", window, "-f", "_NET_FRAME_EXTENTS", "32c",
+                    "-set", "_NET_FRAME_EXTENTS", "1, 1, 23, 1")
+        after = before
+        deadline = time.monotonic() + 10
+        while after == before and time.monotonic() < deadline:
+            time.sleep(0.1)
+            after = geometry_of(display, window)
+        x, y, width, height = after
+        check(x - 1 >= 0 and y - 23 >= 0 and x + width + 1 <= 640 and y + height + 1 <= 480
+              and (width, height) == WINDOW_SIZE and after == (before[0], before[1] - 1,
+                                                               *WINDOW_SIZE),
+              "once the frame is announced, the window moves up by the pixel the frame's "
+              "bottom border needs: %s, then %s" % (before, after))
+    finally:
+        display.close()
+
+
 def changed_pixels(before, after, box):
     left, top, right, bottom = box
     return sum(1 for y in range(top, bottom) for x in range(left, right)
@@ -316,6 +350,7 @@ def main():
 
     dark_scheme(arguments)
     window_manager(arguments)
+    announced_frame(arguments)
     wayland(arguments)
     return verdict(failures)
 

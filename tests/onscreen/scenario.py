@@ -15,8 +15,10 @@ does, through the X server and Qt's input method:
 
 The window is vakkenwerk-probe's: the program's own start-up, window and
 message loop, which also answers on standard input with its state. Then the
-program itself takes a burst of clicks and ends on "Stoppen", and opens scaled
-twice on the small screen that makes; screenshots go to --shots.
+program itself takes a burst of clicks and ends on "Stoppen", shows its window
+when started with standard output and error closed (and a warning of Qt's to
+write), and opens scaled twice on the small screen that makes; screenshots go
+to --shots.
 """
 
 import argparse
@@ -221,6 +223,28 @@ def program(display, arguments):
     check(process.wait(timeout=30) == 0, "the program ends on Stoppen with status 0")
 
 
+def closed_output_streams(display, arguments):
+    """Started with standard output and error closed, and given a style sheet
+    that does not exist (Qt warns about it on standard error), the program shows
+    its window and ends on Stoppen as ever."""
+    def close_output():
+        os.close(1)
+        os.close(2)
+    process = subprocess.Popen([arguments.program, "-stylesheet", "/nonexistent"],
+                               env=display.env, preexec_fn=close_output)
+    try:
+        window = display.window()
+    except subprocess.TimeoutExpired:
+        window = None
+    check(window is not None, "with standard output and error closed, the window shows")
+    if window is None:
+        process.kill()
+        process.wait()
+        return
+    display.xdotool("mousemove", "--window", window, *map(str, CENTRES["stopknop"]), "click", "1")
+    check(process.wait(timeout=30) == 0, "and the program ends on Stoppen with status 0")
+
+
 def small_screen(display, arguments):
     """At a display scale of 2 a 1024 x 768 screen is 512 x 384: the window
     moves up just enough to fit, and keeps its left edge."""
@@ -258,6 +282,7 @@ def main():
     try:
         scenario(display, arguments)
         program(display, arguments)
+        closed_output_streams(display, arguments)
         small_screen(display, arguments)
     finally:
         display.close()

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reads puzzles from text, line by line, in the forms people have them:
+//
+//   - a puzzle line: 81 characters, "1".."9" a given and ".", "0" or "-" an
+//     empty cell (see board::parsePuzzle), also with spaces between them;
+//   - a grid of 9 rows of 9 cells, with or without spaces between the cells,
+//     "|" between boxes and separator lines of "-" and "|" or "+" (as qqwing
+//     prints its readable grid, or its compact one without them); in a grid,
+//     ".", "0", "-" and "_" are empty cells;
+//   - lines that begin with "#" are comments; blank lines stand between puzzles.
+//
+// Each line is fed in turn; a puzzle is handed back once its last line is in,
+// numbered by the line where it starts. Text that is none of these forms is
+// handed back as a refusal with one sentence's worth of reason.
+class PuzzleReader
+{
+public:
+    struct Item
+    {
+        int line = 0;                     // where the puzzle (or what is refused) starts
+        std::optional<QStringList> cells; // the 81 cell texts; nothing if refused
+        QString reason;                   // why it is not a puzzle
+    };
+
+    // With `paste`, a puzzle line may hold any other printable character but a
+    // space as a cell text put in by pasting (see board::parsePuzzle).
+    explicit PuzzleReader(bool paste = false) : m_paste(paste) {}
+
+    // The next line, without its '\n' (a '\r' before it, and a byte order mark
+    // before the first line, are taken off here).
+    // Returns the puzzles and refusals that it completes, in input order.
+    QList<Item> feed(QString line);
+
+    // The next line, refused for `reason` without being read (one too long to
+    // be kept, say).
+    QList<Item> refuse(const QString &reason);
+
+    // The end of the input: a grid still open is refused.
+    QList<Item> finish();
+
+    // The number of the last line fed.
+    int lineNumber() const { return m_line; }
+
+    // Every puzzle and refusal of a whole text.
+    static QList<Item> readAll(const QString &text, bool paste = false);
+
+private:
+    // Refuses the grid that is open, if one is, into *items.
+    void closeGrid(QList<Item> *items);
+
+    bool m_paste;
+    int m_line = 0;
+    int m_gridStart = 0;      // the line where the open grid starts, 0 when none is open
+    QStringList m_gridCells;  // its cells so far, row by row
+    bool m_afterGrid = false; // the last line completed a grid (a bottom border may follow)
+};

@@ -1,0 +1,108 @@
+#include "tools/runexplainer.h"
+
+#include "board/board.h"
+#include "board/boardio.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+QString nameOf(Thoofdblad::GroupKind kind)
+{
+    switch (kind) {
+    case Thoofdblad::GroupKind::Box:
+        return QStringLiteral("box");
+    case Thoofdblad::GroupKind::Row:
+        return QStringLiteral("row");
+    case Thoofdblad::GroupKind::Column:
+        break;
+    }
+    return QStringLiteral("column");
+}
+
+} // namespace
+
+RunExplainer::RunExplainer(Thoofdblad &window) : m_window(window)
+{
+    for (int n = 1; n <= 81; ++n) {
+        m_connections << QObject::connect(board::cell(window, n), &QLineEdit::textChanged, &window,
+                                          [this, n](const QString &text) { written(n, text); });
+    }
+    window.setRunObserver(this);
+}
+
+RunExplainer::~RunExplainer()
+{
+    m_window.setRunObserver(nullptr);
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
+}
+
+void RunExplainer::begin()
+{
+    m_pass = 0;
+    m_narrowed.fill(Narrowed{});
+    m_lines.clear();
+}
+
+QStringList RunExplainer::lines() const
+{
+    QStringList all = m_lines;
+    int open = 0;
+    for (int n = 1; n <= 81; ++n)
+        open += !board::isDigit(board::cell(m_window, n)->text());
+    if (open > 0)
+        all << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
+    return all;
+}
+
+void RunExplainer::passStarted(int pass)
+{
+    m_pass = pass;
+}
+
+void RunExplainer::checkStarted(Thoofdblad::GroupKind kind)
+{
+    m_check = kind;
+}
+
+void RunExplainer::hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
+                                int digit)
+{
+    // Only a narrowing that leaves the cell with fewer candidates explains its
+    // digit; a cell already down to this one candidate (or done) is written, or
+    // was, for that reason.
+    const int n = board::cellNumber(row, column);
+    if (board::doneFlag(m_window, n)->isChecked())
+        return;
+    for (int v = 1; v <= 9; ++v) {
+        if (v != digit && board::candidate(m_window, row, column, v)->isChecked()) {
+            m_narrowed[n] = Narrowed{digit, kind, group, m_pass};
+            return;
+        }
+    }
+}
+
+void RunExplainer::written(int n, const QString &text)
+{
+    // The run writes only into cells it has disabled; anything else is the
+    // puzzle put in, or a reset.
+    if (m_pass == 0 || board::cell(m_window, n)->isEnabled())
+        return;
+    const int row = (n - 1) / 9 + 1;
+    const int column = (n - 1) % 9 + 1;
+    QString line =
+        QStringLiteral("pass %1: r%2c%3=%4: ").arg(m_pass).arg(row).arg(column).arg(text);
+    const Narrowed &narrowed = m_narrowed[n];
+    if (narrowed.digit != 0 && text == QString::number(narrowed.digit)) {
+        line += QStringLiteral("the only place for %1 in %2 %3, found by the %2 check of pass %4")
+                    .arg(narrowed.digit)
+                    .arg(nameOf(narrowed.kind))
+                    .arg(narrowed.group)
+                    .arg(narrowed.pass);
+    } else {
+        line += QStringLiteral("its last candidate, found by the %1 check").arg(nameOf(m_check));
+    }
+    m_lines << line;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "window/runobserver.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QStringList>
+
+#include <array>
+
+class Thoofdblad;
+
+// Explains a solve run of the window step by step as it happens: one line for
+// each digit the run writes, in the order written, with its pass and its
+// reason (the cell's last candidate, met by a check; or the only place for the
+// digit in a row, column or box, found by an earlier hidden single). It sees
+// the writes on the cells themselves and the rest through the window's run
+// observer; nothing is worked out a second time.
+class RunExplainer : public RunObserver
+{
+public:
+    // Watches `window` until destroyed.
+    explicit RunExplainer(Thoofdblad &window);
+    ~RunExplainer() override;
+    RunExplainer(const RunExplainer &) = delete;
+    RunExplainer &operator=(const RunExplainer &) = delete;
+
+    // Forgets the last run: call before each.
+    void begin();
+
+    // The lines of the run since begin(): "pass 2: r1c2=2: its last candidate,
+    // found by the row check", "pass 1: r4c5=6: the only place for 6 in box 5,
+    // found by the box check of pass 1", and last "3 cells left open" when
+    // cells are left without a digit.
+    QStringList lines() const;
+
+    void passStarted(int pass) override;
+    void checkStarted(Thoofdblad::GroupKind kind) override;
+    void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
+                      int digit) override;
+
+private:
+    void written(int n, const QString &text);
+
+    // A hidden single that narrowed a cell that had more than one candidate.
+    struct Narrowed
+    {
+        int digit = 0; // 0: none
+        Thoofdblad::GroupKind kind = Thoofdblad::GroupKind::Box;
+        int group = 0;
+        int pass = 0;
+    };
+
+    Thoofdblad &m_window;
+    QList<QMetaObject::Connection> m_connections;
+    int m_pass = 0; // 0: no run under way
+    Thoofdblad::GroupKind m_check = Thoofdblad::GroupKind::Box;
+    std::array<Narrowed, 82> m_narrowed{}; // by cell number
+    QStringList m_lines;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "window/puzzle.h"
+
+// Watches a solve run of the window from inside, for a listener that explains
+// it: where each pass and each check begins, and each hidden single as it is
+// narrowed. The digits the run writes are seen on the cells themselves
+// (QLineEdit::textChanged). The run calls these only while an observer is set
+// (Thoofdblad::setRunObserver); without one it pays a null test per pass,
+// check and hidden single.
+class RunObserver
+{
+public:
+    virtual ~RunObserver() = default;
+
+    // Pass `pass` (1..81) begins: its fill-in propagation comes first.
+    virtual void passStarted(int pass) = 0;
+
+    // The pass's box, row or column check begins.
+    virtual void checkStarted(Thoofdblad::GroupKind kind) = 0;
+
+    // The check of that kind found digit `digit` possible in one cell only of
+    // its group `group` (1..9; boxes in reading order), the cell at (row,
+    // column), and is about to narrow that cell's candidates to it.
+    virtual void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
+                              int digit) = 0;
+};
