@@ -1,20 +1,36 @@
 #include "platform/application.h"
 
+#include "platform/accessibleeventhold.h"
+#include "platform/announcement.h"
 #include "platform/classicstyle.h"
 #include "platform/exception.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 
 namespace {
 
-void showMessageBox(const QString &caption, const QString &text)
+void showMessageBox(const QString &caption, const QString &text, const QString &where)
 {
     // Over the window the user was working in, as the desktop centres a
     // program's message box.
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setAccessibleDescription(where);
     box.exec();
+}
+
+// The window an announcement belongs to: the active one, else the first
+// visible one.
+QWidget *announcingWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            return window;
+    return nullptr;
 }
 
 QString messageOf(const std::exception &error)
@@ -29,6 +45,7 @@ QString messageOf(const std::exception &error)
 void TApplication::Initialize()
 {
     QApplication::setStyle(new ClassicStyle);
+    AccessibleEventHold::install();
 }
 
 void TApplication::SetTitle(const QString &title)
@@ -42,7 +59,7 @@ void TApplication::ProcessMessages()
     QCoreApplication::processEvents();
 }
 
-void TApplication::HandleException(const std::exception &error)
+void TApplication::HandleException(const std::exception &error, const QString &where)
 {
     QString text = messageOf(error);
     if (!text.endsWith(u'.'))
@@ -50,7 +67,19 @@ void TApplication::HandleException(const std::exception &error)
     if (m_reporter)
         m_reporter(m_title, text);
     else
-        showMessageBox(m_title, text);
+        showMessageBox(m_title, text, where);
+}
+
+void TApplication::Announce(const QString &text)
+{
+    if (!QAccessible::isActive())
+        return; // nobody listens
+    QWidget *window = announcingWindow();
+    if (!window)
+        return;
+    if (!m_announcement || m_announcement->window() != window)
+        m_announcement = new Announcement(window);
+    m_announcement->say(text);
 }
 
 TApplication::Reporter TApplication::setReporter(Reporter reporter)

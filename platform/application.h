@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <stdexcept>
 
-// The application object: its title, letting pending window messages run, and
-// the standard report of an error that no routine of the program handles.
+class Announcement;
+
+// The application object: its title, letting pending window messages run, the
+// standard report of an error that no routine of the program handles, and
+// announcements for a screen reader.
 class TApplication
 {
 public:
@@ -16,7 +20,9 @@ public:
 
     // Initialises the application: gives every window the classic look of the
     // desktop the program was first made for (ClassicStyle: grey buttons,
-    // sunken fields). Call once, after the QApplication exists.
+    // sunken fields), and holds back accessibility updates while an InputLock
+    // holds the application (AccessibleEventHold). Call once, after the
+    // QApplication exists.
     void Initialize();
 
     // Sets the title: the caption of error reports and the name the desktop
@@ -31,7 +37,15 @@ public:
     // The standard report of an uncaught error: a message box with an error
     // icon and an OK button, captioned with the title, whose text is the
     // error's message with a full stop added.
-    void HandleException(const std::exception &error);
+    // `where`, if given, becomes the report's accessible description (a
+    // screen reader may say it after the text), e.g. the control that holds
+    // the bad input.
+    void HandleException(const std::exception &error, const QString &where = {});
+
+    // Says `text` to a screen reader, if one listens, as a notification of the
+    // active window (or else of the first visible window); nothing is shown
+    // and the focus stays where it is. See Announcement.
+    void Announce(const QString &text);
 
     // Replaces the way a report is shown (the default is a modal message box)
     // and returns the previous one. Lets tests and the batch companion observe
@@ -53,6 +67,7 @@ public:
 
 private:
     QString m_title;
+    QPointer<Announcement> m_announcement;
     Reporter m_reporter;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/inputlock.h"
 
+#include "platform/accessibleeventhold.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 
@@ -17,6 +19,8 @@ InputLock::~InputLock()
 {
     --livingLocks;
     QCoreApplication::instance()->removeEventFilter(this);
+    if (livingLocks == 0)
+        AccessibleEventHold::released();
 }
 
 bool InputLock::holding()

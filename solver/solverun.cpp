@@ -25,10 +25,13 @@ constexpr int passes = 81;
 //
 // A cell text that is not a decimal integer ends the passes where it is met;
 // the inputs are unlocked all the same, the store keeps what was done so far,
-// and then the error is reported.
+// and then the error is reported (a screen reader is told which cell holds
+// it). A run that ends well is announced to a screen reader.
 void Thoofdblad::startknopClick(QObject * /*Sender*/)
 {
     std::optional<Exception> failure;
+    QString failedAt;
+    const int filledBefore = filledCells();
     {
         const InputLock dropInputMeanwhile;
 
@@ -45,13 +48,16 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
             }
         } catch (const Exception &error) {
             failure = error;
+            failedAt = placeOfCurrentCell();
         }
         setInputsEnabled(true);
         Application().ProcessMessages();
     }
 
     if (failure)
-        Application().HandleException(*failure);
+        Application().HandleException(*failure, failedAt);
+    else
+        announceRun(filledBefore);
     if (m_closeRequested) {
         m_closeRequested = false;
         close();

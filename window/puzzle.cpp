@@ -96,26 +96,22 @@ void Thoofdblad::createCandidates()
     }
 }
 
-// The 81 cells, disabled until the reset, on one panel per box for the same
-// reason: all of them repaint at the start and the end of every solve run.
+// The 81 cells, disabled until the reset, on one panel per row for the same
+// reason: all of them repaint at the start and the end of every solve run. By
+// rows, a screen reader that reviews the window meets them in reading order,
+// as Tab does.
 void Thoofdblad::createCells()
 {
     const QFont cellFont = sansSerif(layout::cellFontPixels);
-    QWidget *boxes[4][4] = {};
-    for (int A = 1; A <= 3; ++A) {
-        for (int B = 1; B <= 3; ++B) {
-            boxes[A][B] =
-                createPanel(layout::cell(3 * A - 2, 3 * B - 2) | layout::cell(3 * A, 3 * B));
-            // The cells take the font from their box as they are made, rather
-            // than laying out their text again for a font of their own.
-            boxes[A][B]->setFont(cellFont);
-        }
-    }
     for (int R = 1; R <= 9; ++R) {
+        QWidget *row = createPanel(layout::cell(R, 1) | layout::cell(R, 9));
+        // The cells take the font from their row as they are made, rather
+        // than laying out their text again for a font of their own.
+        row->setFont(cellFont);
         for (int C = 1; C <= 9; ++C) {
             auto *cell =
                 createControl<TEdit>(ComponentName(u"Edit", board::cellNumber(R, C)).toString(),
-                                     layout::cell(R, C), boxes[(R + 2) / 3][(C + 2) / 3]);
+                                     layout::cell(R, C), row);
             cell->SetMaxLength(1);
             cell->setLayoutDirection(Qt::LeftToRight);
             cell->setCursor(Qt::IBeamCursor);
@@ -217,9 +213,52 @@ void Thoofdblad::stopknopClick(QObject * /*Sender*/)
     close();
 }
 
+// The reset changes some 800 check boxes: their accessibility updates are held
+// as during a run, so that a screen reader hears that the grid was cleared.
 void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
 {
-    initialiseren();
+    {
+        const InputLock holdUpdates;
+        initialiseren();
+    }
+    announceCleared();
+}
+
+int Thoofdblad::filledCells()
+{
+    int filled = 0;
+    for (int n = 1; n <= 81; ++n) {
+        findCell(n);
+        filled += currentCell->text().isEmpty() ? 0 : 1;
+    }
+    return filled;
+}
+
+// "23 vakken ingevuld, puzzel opgelost", "1 vak ingevuld, 12 open".
+void Thoofdblad::announceRun(int filledBefore)
+{
+    const int filledNow = filledCells();
+    const int filledByRun = filledNow - filledBefore;
+    QString text =
+        QString::number(filledByRun) + (filledByRun == 1 ? QStringLiteral(" vak ingevuld, ")
+                                                         : QStringLiteral(" vakken ingevuld, "));
+    text += filledNow == 81 ? QStringLiteral("puzzel opgelost")
+                            : QString::number(81 - filledNow) + QStringLiteral(" open");
+    Application().Announce(text);
+}
+
+void Thoofdblad::announceCleared()
+{
+    Application().Announce(QStringLiteral("alle vakken leeggemaakt"));
+}
+
+QString Thoofdblad::placeOfCurrentCell() const
+{
+    for (int R = 1; R <= 9; ++R)
+        for (int C = 1; C <= 9; ++C)
+            if (FindComponent(board::cellName(board::cellNumber(R, C))) == currentCell)
+                return placeOf(R, C);
+    return QString();
 }
 
 // Key filter of all 81 cells: only the digits 1..9 and backspace pass; any

@@ -92,6 +92,15 @@ private:
     void accessibilityActiveChanged(bool active) override;
     void onClick(TButton *button, void (Thoofdblad::*handler)(QObject *Sender));
 
+    // What a screen reader hears after a run, and after "opnieuw": how many
+    // cells the run filled (`filledBefore` were filled before it) and whether
+    // the grid is full; that the grid was cleared.
+    int filledCells();
+    void announceRun(int filledBefore);
+    void announceCleared();
+    // Where the current cell is, as a screen reader says it: "rij 3, kolom 7".
+    QString placeOfCurrentCell() const;
+
     // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
     // the 81 cells.
     void setInputsEnabled(bool enabled);

@@ -1,0 +1,203 @@
+#include "platform/accessibleeventhold.h"
+
+#include "platform/announcement.h"
+#include "platform/inputlock.h"
+
+#include <QAccessibleEvent>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+static_assert(sizeof(QAccessible::State) == sizeof(quint64));
+
+quint64 bitsOf(const QAccessible::State &state)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &state, sizeof bits);
+    return bits;
+}
+
+QAccessible::State stateOf(quint64 bits)
+{
+    QAccessible::State state;
+    std::memcpy(static_cast<void *>(&state), &bits, sizeof bits);
+    return state;
+}
+
+quint64 invisibleBit()
+{
+    QAccessible::State invisible;
+    invisible.invisible = true;
+    return bitsOf(invisible);
+}
+
+// The handler that was installed before the hold's (none: Qt's platform
+// bridge then takes the updates).
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+// Whether an update goes on to the clients at once, even during a hold.
+bool passesAlways(const QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::Focus:
+    case QAccessible::ObjectCreated:
+    case QAccessible::ObjectDestroyed:
+        return true;
+    default:
+        return qobject_cast<const Announcement *>(event->object()) != nullptr;
+    }
+}
+
+QAccessibleInterface *interfaceOf(QObject *object, int child)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
+    if (interface && child >= 0)
+        interface = interface->child(child);
+    return interface && interface->isValid() ? interface : nullptr;
+}
+
+} // namespace
+
+AccessibleEventHold::AccessibleEventHold()
+{
+    m_sender.setInterval(tickMilliseconds);
+    connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(batchSize); });
+}
+
+AccessibleEventHold *AccessibleEventHold::instance()
+{
+    static AccessibleEventHold *hold = new AccessibleEventHold;
+    return hold;
+}
+
+void AccessibleEventHold::install()
+{
+    static const bool installed = [] {
+        instance();
+        previousHandler = QAccessible::installUpdateHandler(&AccessibleEventHold::update);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void AccessibleEventHold::update(QAccessibleEvent *event)
+{
+    if (InputLock::holding() && !passesAlways(event)) {
+        instance()->hold(event);
+        return;
+    }
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    // Qt's bridge takes the update when no handler is installed.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}
+
+void AccessibleEventHold::hold(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::StateChanged && type != QAccessible::NameChanged &&
+        type != QAccessible::DescriptionChanged && type != QAccessible::ObjectShow &&
+        type != QAccessible::ObjectHide)
+        return;
+    QObject *object = event->object();
+    if (!object)
+        return;
+    const Key key(object, event->child());
+    // An entry already sent on, or of a control destroyed since, starts anew.
+    const auto found = m_index.constFind(key);
+    std::size_t index = found == m_index.cend() ? m_held.size() : *found;
+    if (index == m_held.size() || index < m_sent || m_held[index].object != object) {
+        Held fresh;
+        fresh.object = object;
+        fresh.child = event->child();
+        index = m_held.size();
+        m_held.push_back(fresh);
+        m_index.insert(key, index);
+    }
+    Held &held = m_held[index];
+    if (type == QAccessible::NameChanged) {
+        held.nameChanged = true;
+    } else if (type == QAccessible::DescriptionChanged) {
+        held.descriptionChanged = true;
+    } else {
+        // Shown or hidden: a change of the state "invisible".
+        const quint64 changed =
+            type == QAccessible::StateChanged
+                ? bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates())
+                : invisibleBit();
+        const quint64 fresh = changed & ~held.changed;
+        if (fresh) {
+            // The event comes after the change: before it, those states were
+            // the other way round.
+            if (QAccessibleInterface *interface = event->accessibleInterface())
+                held.before |= (bitsOf(interface->state()) ^ fresh) & fresh;
+            held.changed |= fresh;
+        }
+    }
+}
+
+void AccessibleEventHold::released()
+{
+    AccessibleEventHold *hold = instance();
+    if (hold->m_sent < hold->m_held.size() && !hold->m_sender.isActive())
+        hold->m_sender.start();
+}
+
+void AccessibleEventHold::flush()
+{
+    instance()->sendBatch(std::numeric_limits<std::size_t>::max());
+}
+
+void AccessibleEventHold::sendBatch(std::size_t size)
+{
+    if (InputLock::holding())
+        return; // the next release starts again
+    std::size_t sent = 0;
+    while (m_sent < m_held.size() && sent < size) {
+        const Held held = m_held[m_sent++];
+        QAccessibleInterface *interface =
+            held.object ? interfaceOf(held.object, held.child) : nullptr;
+        if (!interface)
+            continue;
+        // One state a change: clients learn of several at once only in part.
+        const quint64 differ = (bitsOf(interface->state()) ^ held.before) & held.changed;
+        for (quint64 bit = 1; bit && bit <= differ; bit <<= 1) {
+            if (!(differ & bit))
+                continue;
+            if (bit == invisibleBit()) {
+                QAccessibleEvent change(held.object, interface->state().invisible
+                                                         ? QAccessible::ObjectHide
+                                                         : QAccessible::ObjectShow);
+                change.setChild(held.child);
+                QAccessible::updateAccessibility(&change);
+            } else {
+                QAccessibleStateChangeEvent change(held.object, stateOf(bit));
+                change.setChild(held.child);
+                QAccessible::updateAccessibility(&change);
+            }
+            ++sent;
+        }
+        for (const auto &[flag, type] :
+             {std::pair(held.nameChanged, QAccessible::NameChanged),
+              std::pair(held.descriptionChanged, QAccessible::DescriptionChanged)}) {
+            if (!flag)
+                continue;
+            QAccessibleEvent change(held.object, type);
+            change.setChild(held.child);
+            QAccessible::updateAccessibility(&change);
+            ++sent;
+        }
+    }
+    if (m_sent == m_held.size()) {
+        m_sender.stop();
+        m_held.clear();
+        m_index.clear();
+        m_sent = 0;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAccessible>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class QAccessibleEvent;
+
+// Keeps the accessibility clients (a screen reader) from being flooded while a
+// handler holds the application: as long as an InputLock lives, every
+// accessibility update except announcements (see Announcement), focus changes
+// and objects made or destroyed is held back, whatever control it comes from
+// (a control, or a child of a control's accessible interface, by its index).
+// A solve run changes some 800 states; a screen reader that gets them at once
+// falls behind, or (Orca) drops what comes while more than 100 wait, the
+// announcement of the run's result among them.
+//
+// When the last lock is gone, what a client needs to stay right is sent, after
+// whatever the application says at the end of the hold and at a pace a screen
+// reader keeps up with: for every control whose state (checked, enabled ...)
+// differs from what it was before the hold, one state change with the state
+// that differs (for a control shown or hidden: that), so that a client that keeps the states it has
+// read (as at-spi2's cache does: it corrects a kept state only from an update of that control) has
+// the current ones; a name or description that changed is sent once. A state that changed and
+// changed back sends nothing; text changes are not sent, since clients read the text afresh.
+// Nothing is held while accessibility is off.
+class AccessibleEventHold : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Hooks the hold into Qt's accessibility updates, once.
+    static void install();
+    // Called by the last InputLock as it goes.
+    static void released();
+    // Sends at once whatever is still to be sent on.
+    static void flush();
+
+    // The pace of what is sent on once a hold is over: a batch a tick, well
+    // below what Orca takes in on a busy machine.
+    static constexpr int batchSize = 2;
+    static constexpr int tickMilliseconds = 100;
+
+private:
+    AccessibleEventHold();
+    static AccessibleEventHold *instance();
+    static void update(QAccessibleEvent *event);
+
+    void hold(QAccessibleEvent *event);
+    void sendBatch(std::size_t size);
+
+    struct Held
+    {
+        QPointer<QObject> object;
+        int child = -1;
+        quint64 before = 0;  // the states before the first held change
+        quint64 changed = 0; // the states changed meanwhile
+        bool nameChanged = false;
+        bool descriptionChanged = false;
+    };
+    using Key = std::pair<const QObject *, int>;
+    QHash<Key, std::size_t> m_index; // into m_held
+    std::vector<Held> m_held;
+    std::size_t m_sent = 0; // how much of m_held has been sent on
+    QTimer m_sender;
+};

@@ -1,0 +1,39 @@
+#include "platform/announcement.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+QAccessibleInterface *notificationFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("Announcement") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+}
+
+} // namespace
+
+Announcement::Announcement(QWidget *window) : QWidget(window)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(notificationFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setObjectName(QStringLiteral("announcement"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Above and left of the window's inside: never painted, never in view.
+    setGeometry(-2, -2, 1, 1);
+    hide();
+}
+
+void Announcement::say(const QString &text)
+{
+    // A screen reader speaks a notification when it is shown, so the same
+    // text twice is spoken twice.
+    hide();
+    setAccessibleName(text);
+    show();
+}
