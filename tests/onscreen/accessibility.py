@@ -24,7 +24,8 @@ import sys
 import threading
 import time
 
-from onscreen import WORKED_EXAMPLE, missing_tools_status, start_xvfb, stop, verdict
+from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status, start_xvfb, stop,
+                      verdict)
 
 
 
@@ -48,15 +49,7 @@ def client(arguments):
     import pyatspi
 
     def application():
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                app = desktop.getChildAtIndex(index)
-                if app is not None and app.name == "vakkenwerk":
-                    return app
-            time.sleep(0.2)
-        raise RuntimeError("vakkenwerk is not on the accessibility bus")
+        return find_application(pyatspi)
 
     def controls(node, found):
         # Check boxes hold nothing further; the cells and buttons are found

@@ -21,7 +21,8 @@ import sys
 import time
 
 from accessibility import Session, client_python, missing_tools
-from onscreen import WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes, verdict
+from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status,
+                      sanitize_gui_processes, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 SOLVED = WORKED_EXAMPLE["solution"]
@@ -41,15 +42,7 @@ def client(arguments):
     import pyatspi
 
     def application():
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                app = desktop.getChildAtIndex(index)
-                if app is not None and app.name == "vakkenwerk":
-                    return app
-            time.sleep(0.2)
-        raise RuntimeError("vakkenwerk is not on the accessibility bus")
+        return find_application(pyatspi)
 
     def walk(node, boxes, buttons):
         role = node.getRole()

@@ -4,6 +4,7 @@ that the machine lacks."""
 
 import os
 import subprocess
+import time
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
 SKIPPED = 77
@@ -86,3 +87,17 @@ def verdict(failures):
         print("%d check(s) failed" % len(failures))
         return 1
     return 0
+
+
+def find_application(pyatspi, timeout=30):
+    """The program's application object on the accessibility bus, once it is
+    there (a client in a process of its own on the buses calls this)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == "vakkenwerk":
+                return app
+        time.sleep(0.2)
+    raise RuntimeError("vakkenwerk is not on the accessibility bus")
