@@ -16,7 +16,11 @@ through the bus; then:
 
 - Orca says how many cells the run filled within 5 seconds of the run's end
   (by the time stamps of its "SPEECH OUTPUT" lines);
-- fewer than 100 events come from check boxes in all that time;
+- no event comes from check boxes while the run holds the window, and in all
+  that time at most one for each check box the run changed (those no client
+  has read or been told of send none; the figure printed is the count the
+  screen reader gets per run: Orca itself reads the states of the check boxes
+  in view, so they are sent too);
 - the caching client's states of the check boxes it read, and a fresh read of
   all 810, are the program's (a cleared candidate reads clear);
 - "opnieuw" is heard too.
@@ -326,9 +330,14 @@ def scenario(session, program, workdir):
           (len(cached), sum(1 for name in read if cached.get(name) != read[name])))
     check(fresh["cijfer 1, rij 1, kolom 3"] is False,
           "a cleared candidate reads clear (cijfer 1, rij 1, kolom 3)")
-    check(boxes_during + boxes_after < 100,
-          "fewer than 100 events from check boxes from the run's start until a few seconds "
-          "after its end (%d)" % (boxes_during + boxes_after))
+    changed = 81 * 9  # in every cell the done flag set and eight candidates cleared
+    print("figures: %d events from check boxes in the %.1f s from the press until 3 s "
+          "without events; the run changed %d check boxes" %
+          (boxes_during + boxes_after, counted, changed))
+    check(boxes_during == 0, "no events from check boxes while the run holds the window")
+    check(boxes_during + boxes_after <= changed,
+          "at most one event for each check box the run changed (%d of %d)" %
+          (boxes_during + boxes_after, changed))
 
     session.ask("press", "opnieuw")
     time.sleep(3)
