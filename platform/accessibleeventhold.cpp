@@ -1,6 +1,7 @@
 #include "platform/accessibleeventhold.h"
 
 #include "platform/announcement.h"
+#include "platform/checkbox.h"
 #include "platform/inputlock.h"
 
 #include <QAccessibleEvent>
@@ -50,6 +51,12 @@ bool passesAlways(const QAccessibleEvent *event)
     }
 }
 
+// The check box drawn by its panel that an update is about, if it is one.
+TCheckBox *checkBoxOf(QAccessibleInterface *interface)
+{
+    return interface ? qobject_cast<TCheckBox *>(interface->object()) : nullptr;
+}
+
 QAccessibleInterface *interfaceOf(QObject *object, int child)
 {
     QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
@@ -64,6 +71,14 @@ AccessibleEventHold::AccessibleEventHold()
 {
     m_sender.setInterval(tickMilliseconds);
     connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(batchSize); });
+}
+
+QAccessible::State AccessibleEventHold::ownStateOf(QAccessibleInterface *interface)
+{
+    readingOwnStates = true;
+    const QAccessible::State state = interface->state();
+    readingOwnStates = false;
+    return state;
 }
 
 AccessibleEventHold *AccessibleEventHold::instance()
@@ -88,6 +103,11 @@ void AccessibleEventHold::update(QAccessibleEvent *event)
         instance()->hold(event);
         return;
     }
+    // A state change that goes out to the clients makes a check box's state
+    // known to them (its name alone does not).
+    if (event->type() == QAccessible::StateChanged)
+        if (TCheckBox *box = checkBoxOf(event->accessibleInterface()))
+            box->setKnownToClients();
     if (previousHandler) {
         previousHandler(event);
         return;
@@ -136,7 +156,7 @@ void AccessibleEventHold::hold(QAccessibleEvent *event)
             // The event comes after the change: before it, those states were
             // the other way round.
             if (QAccessibleInterface *interface = event->accessibleInterface())
-                held.before |= (bitsOf(interface->state()) ^ fresh) & fresh;
+                held.before |= (bitsOf(ownStateOf(interface)) ^ fresh) & fresh;
             held.changed |= fresh;
         }
     }
@@ -163,17 +183,18 @@ void AccessibleEventHold::sendBatch(std::size_t size)
         const Held held = m_held[m_sent++];
         QAccessibleInterface *interface =
             held.object ? interfaceOf(held.object, held.child) : nullptr;
-        if (!interface)
+        const TCheckBox *box = checkBoxOf(interface);
+        if (!interface || (box && !box->knownToClients()))
             continue;
         // One state a change: clients learn of several at once only in part.
-        const quint64 differ = (bitsOf(interface->state()) ^ held.before) & held.changed;
+        const QAccessible::State now = ownStateOf(interface);
+        const quint64 differ = (bitsOf(now) ^ held.before) & held.changed;
         for (quint64 bit = 1; bit && bit <= differ; bit <<= 1) {
             if (!(differ & bit))
                 continue;
             if (bit == invisibleBit()) {
-                QAccessibleEvent change(held.object, interface->state().invisible
-                                                         ? QAccessible::ObjectHide
-                                                         : QAccessible::ObjectShow);
+                QAccessibleEvent change(held.object, now.invisible ? QAccessible::ObjectHide
+                                                                   : QAccessible::ObjectShow);
                 change.setChild(held.child);
                 QAccessible::updateAccessibility(&change);
             } else {

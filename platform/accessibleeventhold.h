@@ -28,6 +28,15 @@ class QAccessibleEvent;
 // the current ones; a name or description that changed is sent once. A state that changed and
 // changed back sends nothing; text changes are not sent, since clients read the text afresh.
 // Nothing is held while accessibility is off.
+//
+// A check box drawn by its panel (TCheckBox) that no client knows (see
+// TCheckBox::knownToClients: no client has read its state, no state change of
+// it has gone out) is left out of what is sent on: no cache can hold a stale
+// state of it, and a fresh read gives the current one. A solve run changes
+// 729 of them; a screen reader reads only the few the user reviews. This
+// leans on Qt 6.4 reading a state only through the accessible interface's
+// state() (the AT-SPI bridge answering GetState, or building a state-changed
+// signal), so that the interface sees every read a client makes.
 class AccessibleEventHold : public QObject
 {
     Q_OBJECT
@@ -39,6 +48,8 @@ public:
     static void released();
     // Sends at once whatever is still to be sent on.
     static void flush();
+    // Whether the hold itself is reading states (not a client).
+    static bool readingStates() { return readingOwnStates; }
 
     // The pace of what is sent on once a hold is over: a batch a tick, well
     // below what Orca takes in on a busy machine.
@@ -49,6 +60,8 @@ private:
     AccessibleEventHold();
     static AccessibleEventHold *instance();
     static void update(QAccessibleEvent *event);
+    static QAccessible::State ownStateOf(QAccessibleInterface *interface);
+    static inline bool readingOwnStates = false;
 
     void hold(QAccessibleEvent *event);
     void sendBatch(std::size_t size);

@@ -48,6 +48,14 @@ public:
     QString accessibleName() const { return m_accessibleName; }
     void setAccessibleName(const QString &name);
 
+    // Whether a screen reader may hold this check box's state: one has read
+    // it through its accessible interface, or a state change of it has gone
+    // out. Until then no client can have a stale copy, and the hold of a run
+    // sends nothing for it (see AccessibleEventHold). Never cleared: a client
+    // keeps what it has.
+    bool knownToClients() const { return m_knownToClients; }
+    void setKnownToClients() { m_knownToClients = true; }
+
 signals:
     void toggled(bool checked);
 
@@ -60,4 +68,5 @@ private:
     int m_index;
     bool m_checked = false;
     bool m_enabled = true;
+    bool m_knownToClients = false;
 };

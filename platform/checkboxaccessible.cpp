@@ -1,5 +1,6 @@
 #include "platform/checkboxaccessible.h"
 
+#include "platform/accessibleeventhold.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
 
@@ -52,7 +53,12 @@ QRect CheckBoxAccessible::rect() const
 
 QAccessible::State CheckBoxAccessible::state() const
 {
-    const TCheckBox *checkBox = box();
+    TCheckBox *checkBox = box();
+    // Asked by anyone but the hold's own bookkeeping (in practice the
+    // platform's bridge, answering a screen reader), the state is now a
+    // client's.
+    if (!AccessibleEventHold::readingStates())
+        checkBox->setKnownToClients();
     const TCheckBoxPanel *panel = checkBox->panel();
     QAccessible::State state;
     state.checkable = true;

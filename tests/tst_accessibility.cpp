@@ -8,6 +8,8 @@
 #include "platform/accessibleeventhold.h"
 #include "platform/announcement.h"
 #include "platform/application.h"
+#include "platform/checkbox.h"
+#include "platform/checkboxpanel.h"
 #include "platform/inputlock.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace testboard;
@@ -99,8 +102,11 @@ void showActive(Thoofdblad &window)
 }
 
 // The check box states a client reads, by control (and child index).
-using States = std::map<std::pair<QObject *, int>, bool>;
+using Key = std::pair<QObject *, int>;
+using States = std::map<Key, bool>;
 
+// As a client reads a state: through the control's accessible interface (or
+// its child's, by index).
 bool checkedOf(QObject *object, int child)
 {
     QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
@@ -109,17 +115,17 @@ bool checkedOf(QObject *object, int child)
     return interface->state().checked;
 }
 
-// A client that reads every check box once and then keeps what the state
-// changes it is sent say, as at-spi2's cache does.
+// A client that reads check boxes and then keeps what the state changes it is
+// sent say, as at-spi2's cache does.
 class CachingClient
 {
 public:
-    void read(const std::vector<std::pair<QObject *, int>> &boxes)
+    // Reads `boxes` (again), keeping what it read before of others.
+    void read(const std::vector<Key> &boxes)
     {
-        m_states.clear();
+        states();
         for (const auto &[object, child] : boxes)
             m_states[{object, child}] = checkedOf(object, child);
-        m_from = updates.size();
     }
     // The states it has once it has taken in the updates sent since it read.
     States states()
@@ -136,35 +142,46 @@ public:
 
 private:
     States m_states;
-    std::size_t m_from = 0;
+    std::size_t m_from = updates.size();
 };
 
-States currentStates(const std::vector<std::pair<QObject *, int>> &boxes)
+// The check boxes' states as the program holds them (not through
+// accessibility, which would make them known to clients), for `keys`.
+States truthOf(const States &keys, const std::function<bool(const Key &)> &checked)
 {
     States states;
-    for (const auto &[object, child] : boxes)
-        states[{object, child}] = checkedOf(object, child);
+    for (const auto &entry : keys)
+        states[entry.first] = checked(entry.first);
     return states;
 }
 
-std::vector<std::pair<QObject *, int>> checkBoxesOf(const Thoofdblad &window)
+Key keyOf(TCheckBox *box)
 {
-    std::vector<std::pair<QObject *, int>> boxes;
+    return {box->panel(), box->index()};
+}
+
+// The window's check boxes, done flags first.
+std::vector<TCheckBox *> checkBoxesOf(const Thoofdblad &window)
+{
+    std::vector<TCheckBox *> boxes;
     for (int n = 1; n <= 81; ++n)
-        boxes.emplace_back(doneFlag(window, n), -1);
+        boxes.push_back(doneFlag(window, n));
     for (int n = 1; n <= 81; ++n)
         for (int digit = 1; digit <= 9; ++digit)
-            boxes.emplace_back(candidate(window, (n - 1) / 9 + 1, (n - 1) % 9 + 1, digit), -1);
+            boxes.push_back(candidate(window, (n - 1) / 9 + 1, (n - 1) % 9 + 1, digit));
     return boxes;
 }
 
-int updatesFrom(std::size_t from, const std::vector<std::pair<QObject *, int>> &boxes)
+// The updates since `from` that are about one of `boxes` (its panel and its
+// index there).
+int updatesFrom(std::size_t from, const std::vector<TCheckBox *> &boxes)
 {
+    std::set<Key> keys;
+    for (TCheckBox *box : boxes)
+        keys.insert(keyOf(box));
     int count = 0;
     for (std::size_t i = from; i < updates.size(); ++i)
-        for (const auto &[object, child] : boxes)
-            if (updates[i].object == object)
-                ++count;
+        count += keys.count({updates[i].object.data(), updates[i].child}) ? 1 : 0;
     return count;
 }
 
@@ -181,6 +198,7 @@ private slots:
     void everyRunIsAnnounced();
     void resetIsAnnounced();
     void failedRunIsReportedWithItsCell();
+    void runHoldsUpdatesAndLeavesACachingClientRight_data();
     void runHoldsUpdatesAndLeavesACachingClientRight();
     void updatesOfChildrenByIndexAreHeldToo();
     void shownOrHiddenIsSentAsItEnds_data();
@@ -298,19 +316,57 @@ void TestAccessibility::failedRunIsReportedWithItsCell()
     QCOMPARE(announcementsSince(from), QStringList());
 }
 
+void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight_data()
+{
+    QTest::addColumn<int>("readEvery"); // the client reads every n-th check box
+    QTest::addColumn<int>("toldEvery"); // every n-th one's update went out before
+
+    QTest::newRow("client read them all") << 1 << 0;
+    QTest::newRow("client read some") << 7 << 0;
+    QTest::newRow("no client read any") << 0 << 0;
+    QTest::newRow("updates of some went out before") << 0 << 5;
+    QTest::newRow("read some, updates of others went out") << 7 << 5;
+}
+
 // While the run holds the window nothing of its check boxes and cells reaches
-// the clients; afterwards one change for each check box that ended otherwise
-// than it began, and none for the cells and buttons, enabled again as before,
+// the clients. Afterwards one change for each check box that ended otherwise
+// than it began and that a client may know (it read the check box, or an
+// update about it went out): a client that keeps what it read stays right,
+// one that read none is sent nothing for them, and a fresh read gives the
+// current states. None for the cells and buttons, enabled again as before,
 // but for the focus of the first cell.
 void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
 {
+    QFETCH(int, readEvery);
+    QFETCH(int, toldEvery);
+    // The screen reader comes after the puzzle is in: no update about the
+    // check boxes has gone out yet.
+    setAccessibilityActive(false);
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
+    setAccessibilityActive(true);
     const auto boxes = checkBoxesOf(window);
+    std::set<TCheckBox *> known;
+    std::vector<Key> read;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (toldEvery && i % std::size_t(toldEvery) == 0) {
+            const std::size_t from = updates.size();
+            boxes[i]->setChecked(!boxes[i]->isChecked());
+            boxes[i]->setChecked(!boxes[i]->isChecked());
+            QCOMPARE(updatesFrom(from, {boxes[i]}), 2);
+            known.insert(boxes[i]);
+        }
+        if (readEvery && i % std::size_t(readEvery) == 0) {
+            read.push_back(keyOf(boxes[i]));
+            known.insert(boxes[i]);
+        }
+    }
     CachingClient client;
-    client.read(boxes);
-    const States before = currentStates(boxes);
+    client.read(read);
+    std::map<TCheckBox *, bool> before;
+    for (TCheckBox *box : boxes)
+        before[box] = box->isChecked();
     std::vector<std::pair<QObject *, int>> controls;
     for (int n = 1; n <= 81; ++n)
         controls.emplace_back(cell(window, n), -1);
@@ -323,12 +379,21 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     QCOMPARE(announcementsSince(from).size(), 1);
     settle();
 
-    const States after = currentStates(boxes);
     int changed = 0;
-    for (const auto &[key, checked] : after)
-        changed += before.at(key) != checked ? 1 : 0;
+    std::vector<TCheckBox *> changedAndKnown;
+    for (TCheckBox *box : boxes) {
+        if (before.at(box) == box->isChecked())
+            continue;
+        ++changed;
+        if (known.count(box))
+            changedAndKnown.push_back(box);
+    }
     QCOMPARE(changed, 81 * 9); // 81 done flags set, 648 candidates cleared
-    QCOMPARE(updatesFrom(from, boxes), changed);
+    // One each, and for nothing else.
+    QCOMPARE(updatesFrom(from, changedAndKnown), int(changedAndKnown.size()));
+    QCOMPARE(updatesFrom(from, boxes), int(changedAndKnown.size()));
+    if (readEvery == 0 && toldEvery == 0)
+        QCOMPARE(changedAndKnown.size(), std::size_t(0));
     // Of the cells and buttons, only the focus the first cell lost.
     QAccessible::State focused;
     focused.focused = true;
@@ -339,12 +404,19 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
                         (updates[i].type == QAccessible::Focus ||
                          (updates[i].type == QAccessible::StateChanged &&
                           updates[i].changed == bitsOf(focused))));
-    QVERIFY(client.states() == after);
+    const States cached = client.states();
+    QCOMPARE(cached.size(), read.size());
+    QVERIFY(cached == truthOf(cached, [](const Key &key) {
+                return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
+            }));
     // The announcement comes before what is sent on for the check boxes.
     std::size_t announced = from;
     while (!qobject_cast<Announcement *>(updates[announced].object))
         ++announced;
     QCOMPARE(updatesFrom(from, boxes) - updatesFrom(announced, boxes), 0);
+    // A fresh read, of any check box, gives its current state.
+    for (TCheckBox *box : boxes)
+        QCOMPARE(checkedOf(box->panel(), box->index()), box->isChecked());
 }
 
 // The hold knows no kind of control: an update that names a child of a
@@ -411,8 +483,8 @@ void TestAccessibility::shownOrHiddenIsSentAsItEnds()
 }
 
 // Whatever happens to the check boxes, with or without a hold, a client that
-// read them once and takes in what it is sent has their states once the hold
-// has sent it all on. Random sequences, fixed seed; a failure prints the
+// read some of them (when it liked) and takes in what it is sent has their
+// states once the hold has sent it all on. Random sequences, fixed seed; a failure prints the
 // shortest sequence that still fails.
 void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
 {
@@ -436,41 +508,34 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
 
     // Runs a sequence; gives the step after which the client was wrong, or -1.
     const auto run = [](const std::vector<Step> &steps) {
-        // Check boxes that send their own updates, and check boxes of a panel
-        // whose updates name them by index.
+        // Check box widgets that send their own updates, and check boxes drawn
+        // by a panel, whose updates name them by index.
         QWidget panel;
-        QWidget indexed;
+        TCheckBoxPanel indexed;
         std::vector<QCheckBox *> boxes;
-        std::vector<QCheckBox *> children;
-        std::vector<std::pair<QObject *, int>> all;
+        std::vector<TCheckBox *> children;
         for (int i = 0; i < 4; ++i) {
             boxes.push_back(new QCheckBox(&panel));
-            all.emplace_back(boxes.back(), -1);
+            children.push_back(new TCheckBox(&indexed, QRect(20 * i, 0, 16, 16)));
         }
-        for (int i = 0; i < 4; ++i) {
-            children.push_back(new QCheckBox(&indexed));
-            all.emplace_back(&indexed, i);
-        }
+        const auto right = [&](CachingClient &client) {
+            const States cached = client.states();
+            return cached == truthOf(cached, [&](const Key &key) {
+                       return key.second < 0 ? static_cast<QCheckBox *>(key.first)->isChecked()
+                                             : children[std::size_t(key.second)]->isChecked();
+                   });
+        };
         std::unique_ptr<InputLock> lock;
         CachingClient client;
-        client.read(all);
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
             switch (step.operation) {
             case Toggle:
                 boxes[step.box]->toggle();
                 break;
-            case ToggleByIndex: {
-                setAccessibilityActive(false); // only the update by index
-                children[step.box]->toggle();
-                setAccessibilityActive(true);
-                QAccessible::State checked;
-                checked.checked = true;
-                QAccessibleStateChangeEvent change(&indexed, checked);
-                change.setChild(step.box);
-                QAccessible::updateAccessibility(&change);
+            case ToggleByIndex:
+                children[step.box]->setChecked(!children[step.box]->isChecked());
                 break;
-            }
             case Lock:
                 lock = std::make_unique<InputLock>();
                 break;
@@ -478,13 +543,13 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
                 lock.reset();
                 break;
             case ClientReads:
-                client.read(all);
+                client.read({{boxes[step.box], -1}, {&indexed, step.box}});
                 break;
             case Settle:
                 if (lock)
                     break;
                 settle();
-                if (client.states() != currentStates(all))
+                if (!right(client))
                     return int(i);
                 break;
             case Operations:
@@ -493,7 +558,7 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
         }
         lock.reset();
         settle();
-        return client.states() == currentStates(all) ? -1 : int(steps.size());
+        return right(client) ? -1 : int(steps.size());
     };
 
     QRandomGenerator random(21);

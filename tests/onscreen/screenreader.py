@@ -8,15 +8,21 @@ the program turns its accessibility on after start-up, when the screen reader
 asks for it, and must then be found on the bus with its names.
 
 A client on the bus that keeps the states it reads (at-spi2's own cache, in a
-process that runs its main loop, as a screen reader does) reads every check
-box before the run and counts the events that come from check boxes during
-and after it. "starten" is pressed through the bus; then:
+process that runs its main loop, as a screen reader does) finds the 810 check
+boxes, reads those of the first row before the run, as a user reviewing them
+would, and counts the events that come from check boxes from the run's start
+until nothing has come for a few seconds after its end. "starten" is pressed
+through the bus; then:
 
 - Orca says how many cells the run filled within 5 seconds of the run's end
   (by the time stamps of its "SPEECH OUTPUT" lines);
-- fewer than 100 events come from check boxes while the run holds the window;
-- the caching client's states of the 810 check boxes, and a fresh read of
-  them, are the program's (a cleared candidate reads clear);
+- no event comes from check boxes while the run holds the window, and in all
+  that time at most one for each check box the run changed (those no client
+  has read or been told of send none; the figure printed is the count the
+  screen reader gets per run: Orca itself reads the states of the check boxes
+  in view, so they are sent too);
+- the caching client's states of the check boxes it read, and a fresh read of
+  all 810, are the program's (a cleared candidate reads clear);
 - "opnieuw" is heard too.
 
 Prints the figures it measures. Exits 77 (skipped) when a tool it needs is
@@ -85,9 +91,13 @@ def now():
     return datetime.datetime.now().strftime("%H:%M:%S.%f")
 
 
+READ_ROW = ", rij 1, kolom "
+
+
 def listen():
-    """The caching client: reads every check box inside its main loop (so
-    at-spi2 keeps the states), then counts events until told "report"."""
+    """The caching client: finds every check box and reads those of the first
+    row inside its main loop (so at-spi2 keeps their states), then counts
+    events until told "report"."""
     import pyatspi
     from gi.repository import GLib
 
@@ -110,10 +120,11 @@ def listen():
         objects = walk(pyatspi, app, [])
         for node, role in objects:
             roles[node] = role
-        boxes.update(check_boxes(pyatspi, objects))
+        found = check_boxes(pyatspi, objects)
+        boxes.update({name: box for name, box in found.items() if READ_ROW in name})
         for box in boxes.values():
             box.getState()  # read once, inside the main loop: kept
-        print("ready %d" % len(boxes), flush=True)
+        print("ready %d %d" % (len(found), len(boxes)), flush=True)
         return False
 
     def command(source, condition):
@@ -265,8 +276,9 @@ def scenario(session, program, workdir):
 
     listener = session.client("listen", stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     ready = listener.stdout.readline().split()
-    check(ready[:1] == ["ready"] and ready[1:] == ["810"],
-          "the caching client has read the 810 check boxes (%s)" % " ".join(ready))
+    check(ready[:1] == ["ready"] and ready[1:] == ["810", "90"],
+          "the caching client has found the 810 check boxes and read the first row's 90 (%s)" %
+          " ".join(ready))
     time.sleep(2)
 
     def report():
@@ -276,6 +288,7 @@ def scenario(session, program, workdir):
 
     report()  # what came before the run
     pressed = now()
+    started = time.monotonic()
     session.ask("press", "starten")
     # The run, and what is sent on after it, at its pace: until nothing more
     # comes for a while.
@@ -287,6 +300,7 @@ def scenario(session, program, workdir):
         latest = report()
         seen += latest["seen"]
         quiet = 0 if latest["seen"] else quiet + 1
+    counted = time.monotonic() - started
     cached = latest["cached"]
     announced = [stamp for stamp, kind, event in seen if kind.startswith("announcement")]
     end = announced[0] if announced else None
@@ -297,7 +311,8 @@ def scenario(session, program, workdir):
     print("figures: pressed %s, announced %s, last event %s; load average %s" %
           (pressed, end, seen[-1][0] if seen else None, load()))
     print("figures: %d events up to the announcement (%d from check boxes), %d after it "
-          "(%d from check boxes)" % (len(during), boxes_during, len(after), boxes_after))
+          "(%d from check boxes); counted for %.1f s from the press" %
+          (len(during), boxes_during, len(after), boxes_after, counted))
     kinds = {}
     for stamp, kind, event in seen:
         key = ("announcement" if kind.startswith("announcement") else kind) + " " + event
@@ -309,14 +324,20 @@ def scenario(session, program, workdir):
     fresh = json.loads(session.ask("states"))
     expected = expected_states(EXAMPLE_SOLVED)
     check(fresh == expected, "a fresh read of the check boxes gives the program's states")
-    check(cached == expected,
-          "the caching client's check boxes are the program's states (%d differ)" %
-          sum(1 for name in expected if cached.get(name) != expected[name]))
+    read = {name: expected[name] for name in expected if READ_ROW in name}
+    check(cached == read,
+          "the caching client's %d check boxes are the program's states (%d differ)" %
+          (len(cached), sum(1 for name in read if cached.get(name) != read[name])))
     check(fresh["cijfer 1, rij 1, kolom 3"] is False,
           "a cleared candidate reads clear (cijfer 1, rij 1, kolom 3)")
-    check(boxes_during < 100,
-          "fewer than 100 events from check boxes while the run holds the window (%d)" %
-          boxes_during)
+    changed = 81 * 9  # in every cell the done flag set and eight candidates cleared
+    print("figures: %d events from check boxes in the %.1f s from the press until 3 s "
+          "without events; the run changed %d check boxes" %
+          (boxes_during + boxes_after, counted, changed))
+    check(boxes_during == 0, "no events from check boxes while the run holds the window")
+    check(boxes_during + boxes_after <= changed,
+          "at most one event for each check box the run changed (%d of %d)" %
+          (boxes_during + boxes_after, changed))
 
     session.ask("press", "opnieuw")
     time.sleep(3)
