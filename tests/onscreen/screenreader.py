@@ -41,8 +41,8 @@ import tempfile
 import time
 
 from accessibility import Session, client_python, launcher
-from onscreen import (WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes, start_xvfb,
-                      verdict)
+from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status,
+                      sanitize_gui_processes, start_xvfb, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
@@ -58,18 +58,6 @@ def check(condition, what):
 
 
 # --- Clients on the accessibility bus, each in a process of its own ---
-
-def find_application(pyatspi, timeout=90):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == "vakkenwerk":
-                return app
-        time.sleep(0.2)
-    raise RuntimeError("vakkenwerk is not on the accessibility bus")
-
 
 def walk(pyatspi, node, found):
     """Every object under `node`, with its role, in the tree's order."""
@@ -101,7 +89,7 @@ def listen():
     import pyatspi
     from gi.repository import GLib
 
-    app = find_application(pyatspi)
+    app = find_application(pyatspi, timeout=90)
     roles = {}
     boxes = {}
     seen = []
@@ -149,7 +137,7 @@ def ask(arguments):
     """One request, read afresh (no main loop: nothing is kept)."""
     import pyatspi
 
-    objects = walk(pyatspi, find_application(pyatspi), [])
+    objects = walk(pyatspi, find_application(pyatspi, timeout=90), [])
     named = {node.name: node for node, role in objects}
     request = arguments[0]
     if request == "press":
