@@ -32,6 +32,7 @@ private slots:
     void noDisplayIsOneSentence();
     void closedStreamsAreSaidSo_data();
     void closedStreamsAreSaidSo();
+    void workersAreCountedWhenOutputFails();
     void qtIsHandedWhatTheCommandLineRead_data();
     void qtIsHandedWhatTheCommandLineRead();
     void readsPuzzleArgument_data();
@@ -287,6 +288,36 @@ void TestProgram::closedStreamsAreSaidSo()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), err);
     QCOMPARE(process.exitCode(), exitCode);
+}
+
+// With worker processes, output that fails still ends in a summary of the
+// puzzles the workers ran, with their reports, rather than of none.
+void TestProgram::workersAreCountedWhenOutputFails()
+{
+    int pipe[2] = {-1, -1};
+    QVERIFY(::pipe(pipe) == 0);
+    ::close(pipe[0]); // nobody reads
+    const auto closeWriteEnd = qScopeGuard([&] { ::close(pipe[1]); });
+    QProcess process;
+    process.setProcessEnvironment(consoleEnvironment());
+    process.setChildProcessModifier(
+        [pipeWithoutReader = pipe[1]] { ::dup2(pipeWithoutReader, STDOUT_FILENO); });
+    process.start(QStringLiteral(VAKKENWERK_BATCH),
+                  {QStringLiteral("--jobs"), QStringLiteral("2")});
+    const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
+    process.write(puzzle + puzzle + puzzle + puzzle);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 3, qPrintable(err));
+    QVERIFY2(err.startsWith(u"vakkenwerk-batch: cannot write standard output: Broken pipe\n"),
+             qPrintable(err));
+    const QRegularExpression summary(
+        QStringLiteral("puzzles read: ([0-9]+), filled completely: ([0-9]+),"));
+    const auto match = summary.match(err);
+    QVERIFY2(match.hasMatch(), qPrintable(err));
+    QVERIFY2(match.captured(1).toInt() > 0, qPrintable(err));
+    QCOMPARE(match.captured(2), match.captured(1)); // the worked example is solved every time
 }
 
 void TestProgram::qtIsHandedWhatTheCommandLineRead_data()

@@ -464,7 +464,10 @@ Tally runInWorkers(const Options &options)
             worker.out.clear();
             if (!worker.ended)
                 return;
-            std::fflush(stdout);
+            if (std::fflush(stdout) != 0) {
+                outputFailed = true;
+                break;
+            }
             worker.err += worker.process->readAllStandardError();
             const qsizetype mark = worker.err.lastIndexOf(tallyMark);
             std::fwrite(worker.err.constData(), 1, mark < 0 ? worker.err.size() : mark, stderr);
@@ -481,8 +484,11 @@ Tally runInWorkers(const Options &options)
         }
         if (outputFailed && tally.ioError.isEmpty()) {
             tally.ioError = failure("cannot write standard output");
+            // Each worker stops at its next write into the pipe that is closed
+            // here, as one process stops, and still sends its tally.
             for (Worker &worker : workers)
-                worker.process->kill();
+                if (worker.process)
+                    worker.process->closeReadChannel(QProcess::StandardOutput);
         }
         loop.quit();
     };
@@ -525,7 +531,19 @@ Tally runInWorkers(const Options &options)
         loop.exec();
     for (Worker &worker : workers)
         worker.process->waitForFinished(-1);
-    if (tally.ioError.isEmpty() && std::fflush(stdout) != 0)
+    // After a failed write, the workers from the one whose output was being
+    // written on have not been counted yet: their reports and tallies.
+    for (int i = head; outputFailed && i < jobs; ++i) {
+        Worker &worker = workers[i];
+        worker.err += worker.process->readAllStandardError();
+        const qsizetype mark = worker.err.lastIndexOf(tallyMark);
+        std::fwrite(worker.err.constData(), 1, mark < 0 ? worker.err.size() : mark, stderr);
+        if (const auto part = mark < 0 ? std::nullopt : tallyOf(worker.err.mid(mark + 1)))
+            tally.add(*part);
+    }
+    // A failed flush leaves stdout's error set and its buffer empty: the
+    // next flush would succeed.
+    if (tally.ioError.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout)))
         tally.ioError = failure("cannot write standard output");
     return tally;
 }
