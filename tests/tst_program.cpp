@@ -53,6 +53,28 @@ struct Run
     QString err;
 };
 
+// A pipe whose reading end is closed: what is written into it fails (EPIPE).
+struct PipeWithoutReader
+{
+    PipeWithoutReader()
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) == 0) {
+            ::close(ends[0]);
+            writeEnd = ends[1];
+        }
+    }
+    ~PipeWithoutReader()
+    {
+        if (writeEnd != -1)
+            ::close(writeEnd);
+    }
+    PipeWithoutReader(const PipeWithoutReader &) = delete;
+    PipeWithoutReader &operator=(const PipeWithoutReader &) = delete;
+
+    int writeEnd = -1;
+};
+
 // The environment of a console without a graphical session: no display, no
 // platform chosen, no XDG_RUNTIME_DIR (as for root).
 QProcessEnvironment consoleEnvironment()
@@ -269,13 +291,11 @@ void TestProgram::closedStreamsAreSaidSo()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
-    int pipe[2] = {-1, -1};
-    QVERIFY(::pipe(pipe) == 0);
-    ::close(pipe[0]); // nobody reads
-    const auto closeWriteEnd = qScopeGuard([&] { ::close(pipe[1]); });
+    const PipeWithoutReader pipe;
+    QVERIFY(pipe.writeEnd != -1);
     QProcess process;
     process.setProcessEnvironment(consoleEnvironment());
-    process.setChildProcessModifier([stream, pipeWithoutReader = pipe[1]] {
+    process.setChildProcessModifier([stream, pipeWithoutReader = pipe.writeEnd] {
         if (stream == u"input closed")
             ::close(STDIN_FILENO);
         else if (stream == u"output closed")
@@ -294,14 +314,12 @@ void TestProgram::closedStreamsAreSaidSo()
 // puzzles the workers ran, with their reports, rather than of none.
 void TestProgram::workersAreCountedWhenOutputFails()
 {
-    int pipe[2] = {-1, -1};
-    QVERIFY(::pipe(pipe) == 0);
-    ::close(pipe[0]); // nobody reads
-    const auto closeWriteEnd = qScopeGuard([&] { ::close(pipe[1]); });
+    const PipeWithoutReader pipe;
+    QVERIFY(pipe.writeEnd != -1);
     QProcess process;
     process.setProcessEnvironment(consoleEnvironment());
     process.setChildProcessModifier(
-        [pipeWithoutReader = pipe[1]] { ::dup2(pipeWithoutReader, STDOUT_FILENO); });
+        [pipeWithoutReader = pipe.writeEnd] { ::dup2(pipeWithoutReader, STDOUT_FILENO); });
     process.start(QStringLiteral(VAKKENWERK_BATCH),
                   {QStringLiteral("--jobs"), QStringLiteral("2")});
     const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
