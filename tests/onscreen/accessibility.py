@@ -24,8 +24,8 @@ import sys
 import threading
 import time
 
-from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status, start_xvfb, stop,
-                      verdict)
+from onscreen import (WORKED_EXAMPLE, check, failures, find_application, missing_tools_status,
+                      start_xvfb, stop, verdict)
 
 
 
@@ -33,15 +33,6 @@ EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 # Called in every pass of a solve run, on the window's thread.
 SOLVER_ROUTINE = "Thoofdblad::controleuniekperrij"
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
 
 # --- The accessibility client, run in a process of its own on the buses ---
 

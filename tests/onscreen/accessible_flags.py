@@ -21,20 +21,11 @@ import sys
 import time
 
 from accessibility import Session, client_python, missing_tools
-from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status,
+from onscreen import (WORKED_EXAMPLE, check, failures, find_application, missing_tools_status,
                       sanitize_gui_processes, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 SOLVED = WORKED_EXAMPLE["solution"]
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
 
 # --- The accessibility client, run in a process of its own on the buses ---
 

@@ -26,7 +26,8 @@ import sys
 import tempfile
 import time
 
-from onscreen import missing_tools_status, sanitize_gui_processes, start_xvfb, stop, verdict
+from onscreen import (check, failures, missing_tools_status, sanitize_gui_processes, start_xvfb,
+                      stop, verdict)
 
 # Centre of Edit1 in the window's coordinates, and the inside of the cell
 # (within its sunken frame).
@@ -46,15 +47,6 @@ NEEDED_FILES = {
     QT_PLUGINS + "/platforms/libqwayland-generic.so": "qt6-wayland",
     "/usr/share/qt6ct/colors/darker.conf": "qt6ct",
 }
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
 
 def missing_tools():
     missing = ["%s (%s)" % (tool, package) for tool, package in NEEDED.items()

@@ -81,6 +81,17 @@ def missing_tools_status(what, missing):
     return SKIPPED
 
 
+# The checks of a scenario that failed, in the order made.
+failures = []
+
+
+def check(condition, what):
+    """Says whether the check holds, and counts it in `failures` if not."""
+    print(("ok      " if condition else "FAILED  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
 def verdict(failures):
     """The exit status of a scenario whose failed checks are `failures`."""
     if failures:

@@ -19,19 +19,11 @@ import shutil
 import subprocess
 import sys
 
-from onscreen import DATA, missing_tools_status, sanitize_gui_processes, start_xvfb, stop, verdict
+from onscreen import (DATA, check, failures, missing_tools_status, sanitize_gui_processes,
+                      start_xvfb, stop, verdict)
 
 REFERENCE = os.path.join(DATA, "pixels")
 NEEDED = {"Xvfb": "xvfb", "pngtopnm": "netpbm"}
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
 
 def pixels(path):
     """Width, height and the RGB bytes of a PNG, through netpbm."""

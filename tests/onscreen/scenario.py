@@ -28,8 +28,8 @@ import subprocess
 import sys
 import time
 
-from onscreen import (WORKED_EXAMPLE, missing_tools_status, sanitize_gui_processes,
-                      start_xvfb, verdict)
+from onscreen import (WORKED_EXAMPLE, check, failures, missing_tools_status,
+                      sanitize_gui_processes, start_xvfb, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
@@ -37,16 +37,10 @@ EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 EXPERT = ("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
           "......5.....6.1..235.9...7")
 
-failures = []
 # Centres of the buttons in the window at scroll position 0, 0, as the probe
 # reports them from the window's layout.
 CENTRES = {}
 
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 class Display:

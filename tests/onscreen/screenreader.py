@@ -41,21 +41,12 @@ import tempfile
 import time
 
 from accessibility import Session, client_python, launcher
-from onscreen import (WORKED_EXAMPLE, find_application, missing_tools_status,
+from onscreen import (WORKED_EXAMPLE, check, failures, find_application, missing_tools_status,
                       sanitize_gui_processes, start_xvfb, verdict)
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 EXAMPLE_SOLVED = WORKED_EXAMPLE["solution"]
 FILLED_BY_RUN = EXAMPLE.count(".")
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
 
 # --- Clients on the accessibility bus, each in a process of its own ---
 
