@@ -541,9 +541,7 @@ Tally runInWorkers(const Options &options)
         if (const auto part = mark < 0 ? std::nullopt : tallyOf(worker.err.mid(mark + 1)))
             tally.add(*part);
     }
-    // A failed flush leaves stdout's error set and its buffer empty: the
-    // next flush would succeed.
-    if (tally.ioError.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    if (tally.ioError.isEmpty() && std::fflush(stdout) != 0)
         tally.ioError = failure("cannot write standard output");
     return tally;
 }
