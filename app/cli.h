@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +9,8 @@ class QCommandLineParser;
 
 // What the program's command line and the batch companion's have in common:
 // the exit statuses they share, the standard streams they may be started
-// without, the --version line, the answers on standard output, and how a line
-// of puzzle input is read.
+// without, the --version line, the answers on standard output and the reading
+// of their options.
 namespace cli {
 
 // Exit statuses both programs give. Status 1 means something of each program's

@@ -25,8 +25,9 @@ namespace commandline {
 
 // Exit statuses of the program: cli::success (the window was closed, or
 // --help, --version answered), noDisplay, cli::badUsage (an unknown option,
-// too many arguments, or PUZZLE is not a puzzle) and cli::ioFailed (--help
-// or --version could not be written, or standard input is closed for "-").
+// too many arguments, PUZZLE is not a puzzle, its file cannot be read, or
+// standard input is closed for "-") and cli::ioFailed (--help or --version
+// could not be written).
 constexpr int noDisplay = 1; // no display could be opened (see app/messages.h)
 
 // What the window opens with: the 81 cell texts of a puzzle given on the

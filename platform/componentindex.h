@@ -41,9 +41,8 @@ public:
     // or nullptr.
     QObject *find(QStringView name) const;
 
-    // Number of controls added, and the control added index-th (from 0).
+    // Number of controls added.
     qsizetype size() const { return static_cast<qsizetype>(m_all.size()); }
-    QObject *at(qsizetype index) const { return m_all[static_cast<size_t>(index)].component; }
 
 private:
     // The controls whose names are `letters` letters followed by a number.

@@ -25,11 +25,6 @@ public:
     // regard to case, or nullptr.
     QObject *FindComponent(QStringView name) const { return m_components.find(name); }
 
-    // Number of named controls, and the index-th of them (from 0) in the
-    // order they were made.
-    qsizetype ComponentCount() const { return m_components.size(); }
-    QObject *Components(qsizetype index) const { return m_components.at(index); }
-
     // Where a window whose inside is `geometry`, with a frame of `margins` (title
     // bar and borders) around it, goes on a screen whose free area is
     // `available`: the inside it then has. The frame is moved just enough to lie

@@ -89,6 +89,8 @@ void Thoofdblad::checkUnique(GroupKind kind)
             if (tally == 1) { // naked single
                 findCell(n);
                 currentCell->SetText(IntToStr(last));
+                if (m_runObserver)
+                    m_runObserver->digitWritten(R, C, last);
                 ingevuldcontrole();
             }
         }

@@ -38,6 +38,18 @@ QStringList caseVariants(const QString &name)
     return {name, name.toLower(), name.toUpper(), name.toCaseFolded(), alternating, swapped};
 }
 
+// The named controls of a window, found by a walk over its whole object tree
+// (Qt's own parts of a scroll area, whose names begin with "qt_", left out).
+[[maybe_unused]] QList<QObject *> namedControls(const QObject &window)
+{
+    QList<QObject *> controls;
+    for (QObject *child : window.findChildren<QObject *>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
+            controls << child;
+    }
+    return controls;
+}
+
 QString nameOf(const QObject *control)
 {
     return control ? control->objectName() : QString();

@@ -1,6 +1,7 @@
 // The board store: names of the cells, done flags and candidates, lookups by
 // name, and the reset.
 
+#include "board/boardio.h"
 #include "lookupreference.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -30,6 +31,8 @@ private slots:
     void windowAnswersOtherNamesAsAWalkDoes();
     void namesOutsideAsciiFindNothing_data();
     void namesOutsideAsciiFindNothing();
+    void contradictionsNameTheirGroups_data();
+    void contradictionsNameTheirGroups();
 };
 
 void TestBoard::namesAreComposedAsSpecified_data()
@@ -87,7 +90,7 @@ void TestBoard::blockPositionsHoldDigitsRowByRow()
     Thoofdblad window;
     for (int digit = 1; digit <= 9; ++digit)
         QCOMPARE(candidate(window, 1, 1, digit)->objectName(), expected[digit - 1]);
-    QCOMPARE(window.ComponentCount(), 81 + 81 + 729 + 3 + 1);
+    QCOMPARE(namedControls(window).size(), 81 + 81 + 729 + 3 + 1);
 }
 
 void TestBoard::startUpLeavesAClearBoard()
@@ -149,21 +152,12 @@ void TestBoard::clearedDoneCellStaysDoneUntilReset()
     QVERIFY(!doneFlag(window, 1)->isChecked());
 }
 
-// Every owned control of the real window, asked for in several cases, is found
-// as a walk over the window's controls finds it.
+// Every named control of the real window, asked for in several cases, is found
+// as a walk over the window's object tree finds it.
 void TestBoard::windowFindsEveryControlAsAWalkDoes()
 {
     Thoofdblad window;
-    QList<QObject *> controls;
-    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
-        controls << window.Components(i);
-    // The walk covers every named control of the window, whatever the window
-    // was built with (Qt's own parts of a scroll area begin with "qt_").
-    for (const QWidget *child : window.findChildren<QWidget *>()) {
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
-            QVERIFY2(controls.contains(child), qPrintable(child->objectName()));
-    }
-
+    const QList<QObject *> controls = namedControls(window);
     for (QObject *control : controls) {
         for (const QString &asked : caseVariants(control->objectName())) {
             QObject *walked = findByWalk(controls, asked);
@@ -183,9 +177,7 @@ void TestBoard::windowAnswersOtherNamesAsAWalkDoes()
     QFETCH(QString, asked);
     QFETCH(QString, found);
     Thoofdblad window;
-    QList<QObject *> controls;
-    for (qsizetype i = 0; i < window.ComponentCount(); ++i)
-        controls << window.Components(i);
+    const QList<QObject *> controls = namedControls(window);
 
     QObject *walked = findByWalk(controls, asked);
     QCOMPARE(nameOf(walked), found);
@@ -202,6 +194,52 @@ void TestBoard::namesOutsideAsciiFindNothing()
     QFETCH(QString, asked);
     Thoofdblad window;
     QCOMPARE(window.FindComponent(asked), nullptr);
+}
+
+
+void TestBoard::contradictionsNameTheirGroups_data()
+{
+    // The givens as (row, column, digit), and the sentences expected. The boxes
+    // of rows 3, 6 and 9 and columns 3, 6 and 9 are where a box number worked
+    // out one cell off goes wrong.
+    QTest::addColumn<QList<QList<int>>>("givens");
+    QTest::addColumn<QStringList>("expected");
+    // clang-format off
+    QTest::newRow("row and box") << QList<QList<int>>{{1, 1, 7}, {1, 2, 7}}
+        << QStringList{"r1c1 and r1c2 both hold 7 in row 1 and box 1"};
+    QTest::newRow("row only") << QList<QList<int>>{{4, 2, 5}, {4, 9, 5}}
+        << QStringList{"r4c2 and r4c9 both hold 5 in row 4"};
+    QTest::newRow("column only") << QList<QList<int>>{{1, 6, 2}, {9, 6, 2}}
+        << QStringList{"r1c6 and r9c6 both hold 2 in column 6"};
+    QTest::newRow("box 1 across its last row") << QList<QList<int>>{{1, 3, 4}, {3, 1, 4}}
+        << QStringList{"r1c3 and r3c1 both hold 4 in box 1"};
+    QTest::newRow("box 5 across rows 4 and 6") << QList<QList<int>>{{4, 6, 8}, {6, 4, 8}}
+        << QStringList{"r4c6 and r6c4 both hold 8 in box 5"};
+    QTest::newRow("box 9 across rows 7 and 9") << QList<QList<int>>{{7, 9, 1}, {9, 7, 1}}
+        << QStringList{"r7c9 and r9c7 both hold 1 in box 9"};
+    QTest::newRow("box 3, row 3 and column 9") << QList<QList<int>>{{3, 9, 6}, {2, 7, 6}}
+        << QStringList{"r2c7 and r3c9 both hold 6 in box 3"};
+    QTest::newRow("rows 3 and 4 are no box") << QList<QList<int>>{{3, 3, 9}, {4, 2, 9}}
+        << QStringList{};
+    QTest::newRow("columns 6 and 7 are no box") << QList<QList<int>>{{5, 6, 3}, {6, 7, 3}}
+        << QStringList{};
+    QTest::newRow("column and box") << QList<QList<int>>{{7, 3, 2}, {9, 3, 2}}
+        << QStringList{"r7c3 and r9c3 both hold 2 in column 3 and box 7"};
+    QTest::newRow("three of a kind, pairs in reading order")
+        << QList<QList<int>>{{1, 1, 5}, {1, 5, 5}, {5, 1, 5}}
+        << QStringList{"r1c1 and r1c5 both hold 5 in row 1",
+                       "r1c1 and r5c1 both hold 5 in column 1"};
+    // clang-format on
+}
+
+void TestBoard::contradictionsNameTheirGroups()
+{
+    QFETCH(QList<QList<int>>, givens);
+    QFETCH(QStringList, expected);
+    QStringList cells(81, QString());
+    for (const QList<int> &given : givens)
+        cells[(given[0] - 1) * 9 + given[1] - 1] = QString::number(given[2]);
+    QCOMPARE(board::contradictions(cells), expected);
 }
 
 VAKKENWERK_TEST_MAIN(TestBoard)

@@ -4,7 +4,6 @@
 #include "board/boardio.h"
 
 #include "platform/checkbox.h"
-#include <QLineEdit>
 
 namespace {
 
@@ -25,18 +24,12 @@ QString nameOf(Thoofdblad::GroupKind kind)
 
 RunExplainer::RunExplainer(Thoofdblad &window) : m_window(window)
 {
-    for (int n = 1; n <= 81; ++n) {
-        m_connections << QObject::connect(board::cell(window, n), &QLineEdit::textChanged, &window,
-                                          [this, n](const QString &text) { written(n, text); });
-    }
     window.setRunObserver(this);
 }
 
 RunExplainer::~RunExplainer()
 {
     m_window.setRunObserver(nullptr);
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        QObject::disconnect(connection);
 }
 
 void RunExplainer::begin()
@@ -84,18 +77,12 @@ void RunExplainer::hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, 
     }
 }
 
-void RunExplainer::written(int n, const QString &text)
+void RunExplainer::digitWritten(int row, int column, int digit)
 {
-    // The run writes only into cells it has disabled; anything else is the
-    // puzzle put in, or a reset.
-    if (m_pass == 0 || board::cell(m_window, n)->isEnabled())
-        return;
-    const int row = (n - 1) / 9 + 1;
-    const int column = (n - 1) % 9 + 1;
     QString line =
-        QStringLiteral("pass %1: r%2c%3=%4: ").arg(m_pass).arg(row).arg(column).arg(text);
-    const Narrowed &narrowed = m_narrowed[n];
-    if (narrowed.digit != 0 && text == QString::number(narrowed.digit)) {
+        QStringLiteral("pass %1: r%2c%3=%4: ").arg(m_pass).arg(row).arg(column).arg(digit);
+    const Narrowed &narrowed = m_narrowed[board::cellNumber(row, column)];
+    if (narrowed.digit == digit) {
         line += QStringLiteral("the only place for %1 in %2 %3, found by the %2 check of pass %4")
                     .arg(narrowed.digit)
                     .arg(nameOf(narrowed.kind))

@@ -2,8 +2,6 @@
 
 #include "window/runobserver.h"
 
-#include <QList>
-#include <QMetaObject>
 #include <QStringList>
 
 #include <array>
@@ -14,8 +12,8 @@ class Thoofdblad;
 // each digit the run writes, in the order written, with its pass and its
 // reason (the cell's last candidate, met by a check; or the only place for the
 // digit in a row, column or box, found by an earlier hidden single). It sees
-// the writes on the cells themselves and the rest through the window's run
-// observer; nothing is worked out a second time.
+// the run through the window's run observer; nothing is worked out a second
+// time.
 class RunExplainer : public RunObserver
 {
 public:
@@ -38,10 +36,9 @@ public:
     void checkStarted(Thoofdblad::GroupKind kind) override;
     void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
                       int digit) override;
+    void digitWritten(int row, int column, int digit) override;
 
 private:
-    void written(int n, const QString &text);
-
     // A hidden single that narrowed a cell that had more than one candidate.
     struct Narrowed
     {
@@ -52,8 +49,7 @@ private:
     };
 
     Thoofdblad &m_window;
-    QList<QMetaObject::Connection> m_connections;
-    int m_pass = 0; // 0: no run under way
+    int m_pass = 0;
     Thoofdblad::GroupKind m_check = Thoofdblad::GroupKind::Box;
     std::array<Narrowed, 82> m_narrowed{}; // by cell number
     QStringList m_lines;

@@ -4,10 +4,9 @@
 
 // Watches a solve run of the window from inside, for a listener that explains
 // it: where each pass and each check begins, and each hidden single as it is
-// narrowed. The digits the run writes are seen on the cells themselves
-// (QLineEdit::textChanged). The run calls these only while an observer is set
+// narrowed, and each digit it writes. The run calls these only while an observer is set
 // (Thoofdblad::setRunObserver); without one it pays a null test per pass,
-// check and hidden single.
+// check, hidden single and digit.
 class RunObserver
 {
 public:
@@ -24,4 +23,8 @@ public:
     // column), and is about to narrow that cell's candidates to it.
     virtual void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
                               int digit) = 0;
+
+    // The check of the kind last started has just written digit `digit` into
+    // the cell at (row, column): the cell's last candidate.
+    virtual void digitWritten(int row, int column, int digit) = 0;
 };
