@@ -39,6 +39,12 @@ struct Step
         AccessibleDelete,  // deleteText(a, b)
         AccessibleReplace, // replaceText(a, b, text)
         AccessibleSet,     // setText(Value, text)
+        SetContents,       // the bus's SetTextContents(text): replaceText of the whole text
+        AccessiblePaste,   // the bus's PasteText(a), `text` on the clipboard: insertText(a, ...)
+        AccessibleCut,     // the bus's CutText(a, b): deleteText(a, b)
+        AccessibleCursor,  // setCursorPosition(a) through the accessible text interface
+        AccessibleSelect,  // setSelection(0, a, b) through it
+        AccessibleDeselect, // removeSelection(0)
         Select,            // setSelection(a, b)
         Undo,
         Redo,
@@ -67,6 +73,12 @@ const char *const kindNames[] = {
     "accessible delete",
     "accessible replace",
     "accessible set",
+    "SetTextContents",
+    "PasteText",
+    "CutText",
+    "accessible cursor",
+    "accessible select",
+    "accessible deselect",
     "select",
     "undo",
     "redo",
@@ -106,9 +118,11 @@ QString describe(const Step &step)
     case Step::SetText:
     case Step::Write:
     case Step::AccessibleSet:
+    case Step::SetContents:
         return text + u' ' + quoted(step.text);
     case Step::Drop:
     case Step::AccessibleInsert:
+    case Step::AccessiblePaste:
         return text + u' ' + quoted(step.text) + QStringLiteral(" at %1").arg(step.a);
     case Step::Preedit:
     case Step::Commit:
@@ -116,8 +130,12 @@ QString describe(const Step &step)
         return text + u' ' + quoted(step.text) +
                QStringLiteral(" over (%1, %2)").arg(step.a).arg(step.b);
     case Step::AccessibleDelete:
+    case Step::AccessibleCut:
+    case Step::AccessibleSelect:
     case Step::Select:
         return text + QStringLiteral(" (%1, %2)").arg(step.a).arg(step.b);
+    case Step::AccessibleCursor:
+        return text + QStringLiteral(" %1").arg(step.a);
     default:
         return text;
     }
@@ -177,6 +195,10 @@ public:
                 .arg(quoted(edit.text()), quoted(announced));
         if (const QString broken = ruleBroken(edit.text()); !broken.isEmpty())
             return QStringLiteral("the edit holds %1: %2").arg(quoted(edit.text()), broken);
+        if (step.kind == Step::Drop && dropTaken != (edit.text() != before))
+            return dropTaken ? QStringLiteral("a drop that changed nothing was accepted: its "
+                                              "source would delete what it gave")
+                             : QStringLiteral("a drop that changed the text was refused");
         if (held && step.kind != Step::Write && edit.text() != before)
             return QStringLiteral("held, the edit went from %1 to %2")
                 .arg(quoted(before), quoted(edit.text()));
@@ -186,6 +208,7 @@ public:
     TEdit edit;
     std::optional<InputLock> lock;
     QString announced; // the text textChanged gave last
+    bool dropTaken = false; // whether the last drop was accepted
 
 private:
     void carryOut(const Step &step)
@@ -238,10 +261,14 @@ private:
             QMimeData data;
             data.setText(step.text);
             const QPoint at(step.a * edit.width() / 2, edit.height() / 2);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            // From a source that moves what it gives, unless told otherwise.
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton,
+                            Qt::NoModifier);
+            drop.setDropAction(Qt::MoveAction);
             // Straight to the edit: QApplication hands a drop only to the
             // target of a drag in progress.
             static_cast<QObject &>(edit).event(&drop);
+            dropTaken = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
             break;
         }
         case Step::Insert:
@@ -264,6 +291,28 @@ private:
             break;
         case Step::AccessibleSet:
             accessible->setText(QAccessible::Value, step.text);
+            break;
+        case Step::SetContents:
+            accessible->editableTextInterface()->replaceText(
+                0, accessible->textInterface()->characterCount(), step.text);
+            break;
+        case Step::AccessiblePaste:
+            QGuiApplication::clipboard()->setText(step.text);
+            accessible->editableTextInterface()->insertText(step.a,
+                                                            QGuiApplication::clipboard()->text());
+            break;
+        case Step::AccessibleCut:
+            QGuiApplication::clipboard()->setText(accessible->textInterface()->text(step.a, step.b));
+            accessible->editableTextInterface()->deleteText(step.a, step.b);
+            break;
+        case Step::AccessibleCursor:
+            accessible->textInterface()->setCursorPosition(step.a);
+            break;
+        case Step::AccessibleSelect:
+            accessible->textInterface()->setSelection(0, step.a, step.b);
+            break;
+        case Step::AccessibleDeselect:
+            accessible->textInterface()->removeSelection(0);
             break;
         case Step::Select:
             edit.setSelection(step.a, step.b);
@@ -488,6 +537,38 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("locked, accessible insert") << Steps{{Step::Lock}, {Step::AccessibleInsert, "x", 0}} << "";
     QTest::newRow("locked and disabled, the program writes") << Steps{{Step::Lock}, {Step::Disable}, {Step::Write, "7"}} << "7";
     QTest::newRow("unlocked and enabled again, set") << Steps{{Step::Lock}, {Step::Disable}, {Step::Unlock}, {Step::Enable}, {Step::SetText, "7"}} << "7";
+    // A full cell takes nothing more, at any offset: Qt writes an insertion
+    // through the accessibility interface as setText of the whole new text.
+    QTest::newRow("full, InsertText at the front") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, "7", 0}} << "5";
+    QTest::newRow("full, InsertText at the end") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, "7", 1}} << "5";
+    QTest::newRow("full, PasteText at the front") << Steps{{Step::SetText, "5"}, {Step::AccessiblePaste, "9", 0}} << "5";
+    QTest::newRow("full, a combining mark inserted after it") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, QStringLiteral("\u0301"), 1}} << "5";
+    QTest::newRow("full, a combining mark pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QStringLiteral("\u0301")}} << "5";
+    QTest::newRow("full, forty combining marks pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QString(40, QChar(0x0301))}} << "5";
+    QTest::newRow("full, a skin tone pasted after an emoji") << Steps{{Step::SetText, QStringLiteral("👍")}, {Step::Paste, QStringLiteral("🏽")}} << QStringLiteral("👍");
+    // Nothing that shows nothing: default-ignorable code points (fillers,
+    // variation selectors, joiners, tags) and characters that draw no glyph
+    // of their own, alone or after what they would join.
+    for (const char32_t blank : {0x3164, 0x115F, 0x1160, 0xFFA0, 0x2800, 0x034F, 0x180B, 0xFE0F, 0xE0100}) {
+        const QString text = QString::fromUcs4(&blank, 1);
+        const QByteArray name = "U+" + QByteArray::number(quint32(blank), 16).toUpper();
+        QTest::newRow(name + " through SetTextContents") << Steps{{Step::SetContents, text}} << "";
+        QTest::newRow(name + " pasted") << Steps{{Step::Paste, text}} << "";
+        QTest::newRow(name + " by Shift+Insert over a digit") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Key, text, Qt::Key_Insert, Qt::ShiftModifier}} << "5";
+    }
+    QTest::newRow("a digit and a joiner pasted") << Steps{{Step::Paste, QStringLiteral("5\u200d")}} << "5";
+    QTest::newRow("a digit and a joiner through SetTextContents") << Steps{{Step::SetContents, QStringLiteral("5\u200d")}} << "5";
+    QTest::newRow("a digit and a variation selector dropped") << Steps{{Step::Drop, QStringLiteral("5\ufe0f"), 0}} << "5";
+    QTest::newRow("an emoji and a tag dropped") << Steps{{Step::Drop, QStringLiteral("🏴\U000E0067"), 0}} << QStringLiteral("🏴");
+    QTest::newRow("a combining mark alone through SetTextContents") << Steps{{Step::SetContents, QStringLiteral("\u0301")}} << "";
+    // Offsets from outside at the extremes: nothing overflows.
+    QTest::newRow("commit of nothing at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Commit, "", INT_MAX, 1}} << "5";
+    QTest::newRow("commit at INT_MAX, length INT_MAX") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", INT_MAX, INT_MAX}} << "5";
+    QTest::newRow("preedit at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Preedit, "7", INT_MAX, 1}} << "5";
+    // A drop the edit refuses is ignored, so that a source that moves what it
+    // gives keeps it.
+    QTest::newRow("drop into a full cell") << Steps{{Step::SetText, "5"}, {Step::Drop, "7", 2}} << "5";
+    QTest::newRow("blank braille pattern dropped") << Steps{{Step::Drop, QStringLiteral("\u2800"), 0}} << "";
     // clang-format on
 }
 
