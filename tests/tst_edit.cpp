@@ -518,7 +518,7 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("drop into an empty edit, then a key") << Steps{{Step::Drop, "98", 0}, {Step::Key, "", Qt::Key_Backspace}, {Step::Type, "3"}} << "3";
     QTest::newRow("paste over a selected digit, undone") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Paste, "35"}, {Step::Key, "", Qt::Key_Z, ctrl}} << "5";
     QTest::newRow("paste over a selected digit, undone, redone") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Paste, "35"}, {Step::Undo}, {Step::Redo}} << "3";
-    QTest::newRow("accessible set refused after a cut drop, then locked") << Steps{{Step::Drop, QStringLiteral("7\u200d5"), 1}, {Step::AccessibleSet, QStringLiteral("\u200d")}, {Step::Lock}, {Step::Insert, "1"}} << QStringLiteral("7\u200d");
+    QTest::newRow("accessible set refused after a cut drop, then locked") << Steps{{Step::Drop, QStringLiteral("7\u200d5"), 1}, {Step::AccessibleSet, QStringLiteral("\u200d")}, {Step::Lock}, {Step::Insert, "1"}} << "7";
     QTest::newRow("half an emoji erased by Backspace") << Steps{{Step::SetText, emoji}, {Step::Select, "", 1, 0}, {Step::Key, "", Qt::Key_Backspace}} << "";
     // No control character, however it arrives.
     QTest::newRow("NUL pasted") << Steps{{Step::Paste, nul}} << "";
