@@ -49,9 +49,9 @@ bool isDefaultIgnorable(char32_t c)
     static const Range variationSelector[] = {
         {0x180B, 0x180D}, {0x180F, 0x180F}, {0xFE00, 0xFE0F}, {0xE0100, 0xE01EF}};
     static const Range visibleFormat[] = {
-        {0xFFF9, 0xFFFB},   {0x13430, 0x13440},                   // annotation, hieroglyph format
-        {0x0600, 0x0605},   {0x06DD, 0x06DD},   {0x070F, 0x070F}, // Prepended_Concatenation_Mark
-        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0xFFF9, 0xFFFB}, {0x13430, 0x13440},                   // annotation, hieroglyph format
+        {0x0600, 0x0605}, {0x06DD, 0x06DD},   {0x070F, 0x070F}, // Prepended_Concatenation_Mark
+        {0x0890, 0x0891}, {0x08E2, 0x08E2},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
     };
     if (within(otherIgnorable, c) || within(variationSelector, c))
         return true;

@@ -144,10 +144,14 @@ TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int
             ++suffix;
     }
     const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
-    // A selection that split a character took all of it.
+    // A selection that split a character took all of it; an insertion within
+    // a character goes before it.
     Change change{prefix, before.size() - suffix, QString()};
+    const bool insertion = change.start == change.end;
     while (change.start > 0 && !betweenCharacters(before, change.start))
         --change.start;
+    if (insertion)
+        change.end = change.start;
     while (change.end < before.size() && !betweenCharacters(before, change.end))
         ++change.end;
 
@@ -155,8 +159,8 @@ TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int
     // that arrives and is cut to nothing changes nothing, as a key the edit
     // refuses.
     const QString kept = before.left(change.start) + before.mid(change.end);
-    const qsizetype room = m_maxLength == 0 ? inserted.size()
-                                            : m_maxLength - characters(kept).size();
+    const qsizetype room =
+        m_maxLength == 0 ? inserted.size() : m_maxLength - characters(kept).size();
     change.inserted = admissible(inserted, room);
     if (change.inserted.isEmpty() && !inserted.isEmpty())
         return refused;

@@ -88,7 +88,7 @@ private:
     QString filtered(const QString &typed);
 
     int m_maxLength = 0;
-    QString m_accepted;      // the text as of the last change, which keeps the rule
+    QString m_accepted;        // the text as of the last change, which keeps the rule
     bool m_ownWrite = false;   // SetText is writing
     bool m_correcting = false; // keepToRule is taking a change back and making it as it may be
 };
