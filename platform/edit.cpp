@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
@@ -82,6 +83,10 @@ private:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new Rule(this));
+    // Qt tells of a change of the selection after the rule has seen the
+    // change of the text that goes with it: what is kept here is the
+    // selection the change met.
+    connect(this, &QLineEdit::selectionChanged, this, &TEdit::noteSelection);
     SetColor(palette().color(QPalette::Active, QPalette::Base));
 }
 
@@ -142,6 +147,12 @@ TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int
         while (setText && suffix < shorter - prefix &&
                before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
             ++suffix;
+        // Text put over a selection replaced all of it, even where it begins
+        // or ends as the selection did ("👍🏽" over a selected "👍").
+        if (!setText && m_selectionStart < m_selectionEnd && m_selectionEnd <= before.size()) {
+            prefix = std::min(prefix, m_selectionStart);
+            suffix = std::min(suffix, before.size() - m_selectionEnd);
+        }
     }
     const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
     // A selection that split a character took all of it; an insertion within
@@ -180,6 +191,9 @@ void TEdit::keepToRule(QString &after, int &cursor)
         m_accepted = after;
         return;
     }
+    // Whatever the change did to the selection, Qt tells of it later, or
+    // (while the change is corrected below, its signals blocked) not at all.
+    const auto noteAfterwards = qScopeGuard([this] { noteSelection(); });
     const QString before = m_accepted;
     const Change change = changeKept(before, after, cursor);
     const QString rightful = before.left(change.start) + change.inserted + before.mid(change.end);
@@ -222,6 +236,12 @@ void TEdit::keepToRule(QString &after, int &cursor)
     after = text();
     cursor = cursorPosition();
     m_accepted = after;
+}
+
+void TEdit::noteSelection()
+{
+    m_selectionStart = hasSelectedText() ? selectionStart() : 0;
+    m_selectionEnd = hasSelectedText() ? selectionEnd() : 0;
 }
 
 QString TEdit::filtered(const QString &typed)

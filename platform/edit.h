@@ -86,9 +86,13 @@ private:
     void keepToRule(QString &after, int &cursor);
     // The typed text that OnKeyPress lets through, character by character.
     QString filtered(const QString &typed);
+    // Keeps the edit's selection as it stands.
+    void noteSelection();
 
     int m_maxLength = 0;
-    QString m_accepted;        // the text as of the last change, which keeps the rule
-    bool m_ownWrite = false;   // SetText is writing
-    bool m_correcting = false; // keepToRule is taking a change back and making it as it may be
+    QString m_accepted;             // the text as of the last change, which keeps the rule
+    bool m_ownWrite = false;        // SetText is writing
+    bool m_correcting = false;      // keepToRule is taking a change back and making it as it may be
+    qsizetype m_selectionStart = 0; // the selection the next change meets, if it
+    qsizetype m_selectionEnd = 0;   // holds anything
 };

@@ -832,6 +832,10 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("full, a combining mark pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QStringLiteral("\u0301")}} << "5";
     QTest::newRow("full, forty combining marks pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QString(40, QChar(0x0301))}} << "5";
     QTest::newRow("full, a skin tone pasted after an emoji") << Steps{{Step::SetText, QStringLiteral("👍")}, {Step::Paste, QStringLiteral("🏽")}} << QStringLiteral("👍");
+    // Text over a selection replaces it, even where it begins as the
+    // selection does.
+    QTest::newRow("full, emoji with a skin tone pasted over the emoji") << Steps{{Step::SetText, QStringLiteral("👍")}, {Step::Select, "", 0, 2}, {Step::Paste, QStringLiteral("👍🏽")}} << QStringLiteral("👍🏽");
+    QTest::newRow("full, accented letter dropped over its letter") << Steps{{Step::SetText, "e"}, {Step::Select, "", 0, 1}, {Step::Drop, QStringLiteral("e\u0301"), 1}} << QStringLiteral("e\u0301");
     // Nothing that shows nothing: default-ignorable code points (fillers,
     // variation selectors, joiners, tags) and characters that draw no glyph
     // of their own, alone or after what they would join.
