@@ -266,8 +266,18 @@ QString TEdit::filtered(const QString &typed)
     return kept;
 }
 
+void TEdit::holdCursorToText()
+{
+    // Qt 6.4 lets an arrow key move the cursor over an input method's text in
+    // the making (the preedit), past the end of the text, where its next edit
+    // (Backspace) reads beyond the text.
+    if (cursorPosition() > text().size())
+        end(false);
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    holdCursorToText();
     if (typesNoCharacter(*event)) {
         QLineEdit::keyPressEvent(event);
     } else if (const QString kept = filtered(event->text()); kept == event->text()) {
@@ -278,12 +288,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
                            event->isAutoRepeat(), event->count());
         QLineEdit::keyPressEvent(&replaced);
     }
+    holdCursorToText();
     // A one-line edit keeps its keys: none goes on to scroll the window.
     event->accept();
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    holdCursorToText();
     const QString typed = event->commitString();
     // A backspace the filter lets through erases as a key; committed, it is no
     // text to insert.

@@ -88,6 +88,8 @@ private:
     QString filtered(const QString &typed);
     // Keeps the edit's selection as it stands.
     void noteSelection();
+    // Brings a cursor past the end of the text back to the end.
+    void holdCursorToText();
 
     int m_maxLength = 0;
     QString m_accepted;             // the text as of the last change, which keeps the rule

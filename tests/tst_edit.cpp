@@ -855,6 +855,9 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("commit of nothing at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Commit, "", INT_MAX, 1}} << "5";
     QTest::newRow("commit at INT_MAX, length INT_MAX") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", INT_MAX, INT_MAX}} << "5";
     QTest::newRow("preedit at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Preedit, "7", INT_MAX, 1}} << "5";
+    // Qt 6.4 moves the cursor past the end of the text by an arrow key over an
+    // input method's text in the making, where Backspace reads past the text.
+    QTest::newRow("Left over a preedit, then Backspace") << Steps{{Step::Preedit, QStringLiteral("\U0001DA39")}, {Step::Key, "", Qt::Key_Left}, {Step::Key, "", Qt::Key_Backspace}} << "";
     // A drop the edit refuses is ignored, so that a source that moves what it
     // gives keeps it.
     QTest::newRow("drop into a full cell") << Steps{{Step::SetText, "5"}, {Step::Drop, "7", 2}} << "5";
