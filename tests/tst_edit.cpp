@@ -334,9 +334,16 @@ QString ruleBroken(const QString &text)
     return visible ? QString() : QStringLiteral("format characters alone");
 }
 
+// Whether an input method's replacement lies wholly past the end of the text
+// (`size` long, the cursor at `cursor`), or is empty: it replaces nothing.
+bool replacesNothing(const Step &step, int cursor, qsizetype size)
+{
+    return step.b <= 0 || qint64(cursor) + step.a >= size;
+}
+
 // Whether `step` only adds text where it is given (`selected`: the edit had
 // text selected), so that it leaves a full cell as it is.
-bool onlyAdds(const Step &step, bool selected)
+bool onlyAdds(const Step &step, bool selected, int cursor, qsizetype size)
 {
     switch (step.kind) {
     case Step::AccessibleInsert:
@@ -350,7 +357,7 @@ bool onlyAdds(const Step &step, bool selected)
     case Step::Drop:
         return !selected;
     case Step::Commit:
-        return !selected && step.b == 0;
+        return !selected && replacesNothing(step, cursor, size);
     case Step::Key:
         return !selected && (step.a == Qt::Key_5 || (step.a == Qt::Key_V && step.b != 0) ||
                              (step.a == Qt::Key_Insert && step.b != 0));
@@ -383,6 +390,7 @@ public:
         const bool held = !edit.isEnabled() || lock.has_value();
         const bool full = graphemeCount(codePoints(before)) == edit.MaxLength();
         const bool selected = edit.hasSelectedText();
+        const int cursor = edit.cursorPosition();
         announced = before;
         carryOut(step);
         if (announced != edit.text())
@@ -394,7 +402,11 @@ public:
             return dropTaken ? QStringLiteral("a drop that changed nothing was accepted: its "
                                               "source would delete what it gave")
                              : QStringLiteral("a drop that changed the text was refused");
-        if (full && onlyAdds(step, selected) && edit.text() != before)
+        if (step.kind == Step::Preedit && !selected &&
+            replacesNothing(step, cursor, before.size()) && edit.text() != before)
+            return QStringLiteral("text in the making, replacing nothing, changed %1 to %2")
+                .arg(quoted(before), quoted(edit.text()));
+        if (full && onlyAdds(step, selected, cursor, before.size()) && edit.text() != before)
             return QStringLiteral("full, the edit went from %1 to %2")
                 .arg(quoted(before), quoted(edit.text()));
         if (held && step.kind != Step::Write && edit.text() != before)
