@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
@@ -15,36 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// Whether a character (a grapheme) may stand in the text: no control
-// character, no half of a character outside the basic plane, no white space
-// (line breaks among it), and something visible, not format characters alone
-// (a zero-width space, a joiner).
-bool allowed(QStringView character)
-{
-    bool visible = false;
-    for (qsizetype i = 0; i < character.size(); ++i) {
-        char32_t c = character[i].unicode();
-        if (character[i].isHighSurrogate() && i + 1 < character.size() &&
-            character[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(character[i], character[i + 1]);
-            ++i;
-        }
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Surrogate:
-            return false;
-        case QChar::Other_Format:
-            break;
-        default:
-            if (QChar::isSpace(c))
-                return false;
-            visible = true;
-            break;
-        }
-    }
-    return visible;
-}
 
 // Whether black text contrasts more with `color` than white text does.
 bool isLight(const QColor &color)
@@ -112,6 +83,10 @@ private:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new Rule(this));
+    // Qt tells of a change of the selection after the rule has seen the
+    // change of the text that goes with it: what is kept here is the
+    // selection the change met.
+    connect(this, &QLineEdit::selectionChanged, this, &TEdit::noteSelection);
     SetColor(palette().color(QPalette::Active, QPalette::Base));
 }
 
@@ -145,47 +120,80 @@ TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int
     const Change refused{before.size(), before.size(), QString()}; // the cursor to the end
     if ((!isEnabled() || InputLock::holding()) && !m_ownWrite)
         return refused;
-    const QStringList whole = characters(after);
-    if ((m_maxLength == 0 || whole.size() <= m_maxLength) &&
-        std::all_of(whole.begin(), whole.end(), allowed))
-        return {0, before.size(), after};
+    if (after == before)
+        return {0, 0, QString()};
 
     // The change replaced before[start, end) by what lies between the same two
-    // stretches of `after`. The edit leaves its cursor after what it inserted:
-    // what follows it is kept text. (setText leaves the cursor at the end: the
-    // whole text is replaced.) A selection that split a character took all of
-    // it.
-    const QStringView tail = QStringView(after).mid(std::clamp<qsizetype>(cursor, 0, after.size()));
-    const qsizetype suffix = QStringView(before).endsWith(tail) ? tail.size() : 0;
+    // stretches of `after`. The program's own write replaces the whole text.
+    // Otherwise the edit leaves its cursor after what it inserted: what
+    // follows it is kept text. setText, through which the accessibility
+    // interface writes too (an insertion at any place becomes setText of the
+    // whole new text), starts the undo history afresh and leaves the cursor at
+    // the end, which says nothing of where the change was: it is taken as the
+    // least change from the one text to the other, so that text put before,
+    // within or after a full edit's text is an insertion, not a replacement.
+    const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype prefix = 0;
-    while (prefix < std::min(before.size(), after.size()) - suffix &&
-           before[prefix] == after[prefix])
-        ++prefix;
+    qsizetype suffix = 0;
+    if (!m_ownWrite) {
+        const bool setText = !isUndoAvailable();
+        if (!setText) {
+            const QStringView tail =
+                QStringView(after).mid(std::clamp<qsizetype>(cursor, 0, after.size()));
+            suffix = QStringView(before).endsWith(tail) ? tail.size() : 0;
+        }
+        while (prefix < shorter - suffix && before[prefix] == after[prefix])
+            ++prefix;
+        while (setText && suffix < shorter - prefix &&
+               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+            ++suffix;
+        // Text put over a selection replaced all of it, even where it begins
+        // or ends as the selection did ("👍🏽" over a selected "👍").
+        if (!setText && m_selectionStart < m_selectionEnd && m_selectionEnd <= before.size()) {
+            prefix = std::min(prefix, m_selectionStart);
+            suffix = std::min(suffix, before.size() - m_selectionEnd);
+        }
+    }
     const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
+    // A selection that split a character took all of it; an insertion within
+    // a character goes before it.
     Change change{prefix, before.size() - suffix, QString()};
+    const bool insertion = change.start == change.end;
     while (change.start > 0 && !betweenCharacters(before, change.start))
         --change.start;
+    if (insertion)
+        change.end = change.start;
     while (change.end < before.size() && !betweenCharacters(before, change.end))
         ++change.end;
 
     // What arrived is cut at its first character that breaks the rule; text
     // that arrives and is cut to nothing changes nothing, as a key the edit
     // refuses.
-    qsizetype room =
-        m_maxLength == 0
-            ? inserted.size()
-            : m_maxLength -
-                  characters(QString(before.left(change.start) + before.mid(change.end))).size();
-    for (const QString &character : characters(inserted)) {
-        if (room-- <= 0 || !allowed(character))
-            break;
-        change.inserted += character;
-    }
-    return change.inserted.isEmpty() && !inserted.isEmpty() ? refused : change;
+    const QString kept = before.left(change.start) + before.mid(change.end);
+    const qsizetype room =
+        m_maxLength == 0 ? inserted.size() : m_maxLength - characters(kept).size();
+    change.inserted = admissible(inserted, room);
+    if (change.inserted.isEmpty() && !inserted.isEmpty())
+        return refused;
+    // Where what arrived joins what was there into other characters (a
+    // regional indicator beside another), the result is held to the rule
+    // whole.
+    const QString result = before.left(change.start) + change.inserted + before.mid(change.end);
+    const qsizetype limit = m_maxLength == 0 ? result.size() : m_maxLength;
+    return admissible(result, limit) == result ? change : refused;
 }
 
 void TEdit::keepToRule(QString &after, int &cursor)
 {
+    // The rule's own steps towards the text it keeps (below) are taken as
+    // they come.
+    if (m_correcting) {
+        m_accepted = after;
+        return;
+    }
+    // Whatever the change did to the selection, Qt tells of it later, or
+    // (while the change is corrected below, its signals blocked) not at all.
+    const auto noteAfterwards = qScopeGuard([this] { noteSelection(); });
     const QString before = m_accepted;
     const Change change = changeKept(before, after, cursor);
     const QString rightful = before.left(change.start) + change.inserted + before.mid(change.end);
@@ -208,6 +216,7 @@ void TEdit::keepToRule(QString &after, int &cursor)
     // gives the text before the change, or (Qt groups insertions that follow
     // each other) an earlier one. A refused change announces nothing; one let
     // through, cut, is announced once, even where the step back gave it.
+    const QScopedValueRollback correcting(m_correcting, true);
     QSignalBlocker quiet(this);
     undo();
     if (rightful != before)
@@ -227,6 +236,12 @@ void TEdit::keepToRule(QString &after, int &cursor)
     after = text();
     cursor = cursorPosition();
     m_accepted = after;
+}
+
+void TEdit::noteSelection()
+{
+    m_selectionStart = hasSelectedText() ? selectionStart() : 0;
+    m_selectionEnd = hasSelectedText() ? selectionEnd() : 0;
 }
 
 QString TEdit::filtered(const QString &typed)
@@ -251,8 +266,18 @@ QString TEdit::filtered(const QString &typed)
     return kept;
 }
 
+void TEdit::holdCursorToText()
+{
+    // Qt 6.4 lets an arrow key move the cursor over an input method's text in
+    // the making (the preedit), past the end of the text, where its next edit
+    // (Backspace) reads beyond the text.
+    if (cursorPosition() > text().size())
+        end(false);
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    holdCursorToText();
     if (typesNoCharacter(*event)) {
         QLineEdit::keyPressEvent(event);
     } else if (const QString kept = filtered(event->text()); kept == event->text()) {
@@ -263,12 +288,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
                            event->isAutoRepeat(), event->count());
         QLineEdit::keyPressEvent(&replaced);
     }
+    holdCursorToText();
     // A one-line edit keeps its keys: none goes on to scroll the window.
     event->accept();
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    holdCursorToText();
     const QString typed = event->commitString();
     // A backspace the filter lets through erases as a key; committed, it is no
     // text to insert.
@@ -278,14 +305,16 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     // text with spaces) and replaces only what lies within the text. The
     // replacement is held to the text; a commit the filter refuses whole
     // replaces nothing.
-    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int rest = int(text().size() - selectedText().size());
-    const int start = std::clamp(at + event->replacementStart(), 0, rest);
-    const int length = kept.isEmpty() && !typed.isEmpty()
-                           ? 0
-                           : std::clamp(event->replacementLength(), 0, rest - start);
+    // The offsets come from outside, anywhere in int's range: they are
+    // reckoned in 64 bits, where nothing overflows.
+    const qint64 at = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qint64 rest = text().size() - selectedText().size();
+    const qint64 start = std::clamp<qint64>(at + event->replacementStart(), 0, rest);
+    const qint64 length = kept.isEmpty() && !typed.isEmpty()
+                              ? 0
+                              : std::clamp<qint64>(event->replacementLength(), 0, rest - start);
     QInputMethodEvent held(event->preeditString(), event->attributes());
-    held.setCommitString(kept, start - at, length);
+    held.setCommitString(kept, int(start - at), int(length));
     QLineEdit::inputMethodEvent(&held);
 }
 
@@ -294,8 +323,16 @@ void TEdit::dropEvent(QDropEvent *event)
     // Qt 6.4's QLineEdit::dropEvent moves the cursor to the drop point,
     // dropping the selection, and afterwards puts the cursor after all of the
     // dropped text, past the end of what the edit kept of it.
+    // A drop the rule refuses is ignored: a source that moves what it gives
+    // keeps it.
+    const QString before = text();
     if (!hasSelectedText())
         setCursorPosition(cursorPositionAt(event->position().toPoint()));
     insert(event->mimeData()->text());
-    event->acceptProposedAction();
+    if (text() == before) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    } else {
+        event->acceptProposedAction();
+    }
 }

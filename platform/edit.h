@@ -14,12 +14,21 @@
 // - Its text keeps one rule, however it is written (keys, input methods,
 //   paste, drop, setText, the accessibility interface, undo and redo): at most
 //   MaxLength whole characters, as a person sees them (an emoji or a letter
-//   with its accents is one character, never half of one), and no line break,
-//   control character or blank. What arrives is cut where it arrives, at the
-//   first character that would break the rule: a full edit with nothing
-//   selected takes nothing more, and text put over a selection takes the
-//   selection's place. Dropped onto an edit with text selected, text takes the
-//   selection's place too, as pasted text does.
+//   with its accents is one character, never half of one), and nothing that
+//   shows nothing: no line break, control character or blank, no
+//   default-ignorable code point (joiners, variation selectors, fillers,
+//   tags), no character that draws no glyph of its own (the blank braille
+//   pattern), and no combining mark but one that arrives with the character
+//   it belongs to. What arrives is cut where it arrives, at the first
+//   character (or code point) that would break the rule: "5" and a joiner
+//   leave "5". A full edit with nothing selected takes nothing more, at any
+//   place and through any call (the accessibility interface's insertion at
+//   the front is setText of the whole new text, and is still an insertion),
+//   and text put over a selection takes the selection's place. Dropped onto
+//   an edit with text selected, text takes the selection's place too, as
+//   pasted text does; a drop the rule refuses is ignored, so that a source
+//   that moves what it gives keeps it. Offsets from outside (an input
+//   method's) may lie anywhere in int's range.
 // - Disabled, or while an InputLock holds the application, it keeps its text:
 //   only SetText, the program's own write, changes it then.
 // - A null character, and a backspace committed by an input method, never
@@ -77,8 +86,15 @@ private:
     void keepToRule(QString &after, int &cursor);
     // The typed text that OnKeyPress lets through, character by character.
     QString filtered(const QString &typed);
+    // Keeps the edit's selection as it stands.
+    void noteSelection();
+    // Brings a cursor past the end of the text back to the end.
+    void holdCursorToText();
 
     int m_maxLength = 0;
-    QString m_accepted;      // the text as of the last change, which keeps the rule
-    bool m_ownWrite = false; // SetText is writing
+    QString m_accepted;             // the text as of the last change, which keeps the rule
+    bool m_ownWrite = false;        // SetText is writing
+    bool m_correcting = false;      // keepToRule is taking a change back and making it as it may be
+    qsizetype m_selectionStart = 0; // the selection the next change meets, if it
+    qsizetype m_selectionEnd = 0;   // holds anything
 };

@@ -2,7 +2,10 @@
 // input methods, paste, drop, setText, the accessibility interface, undo and
 // redo, with the edit enabled, disabled or locked. The paths that once broke
 // it, as a table, and a property test: random sequences of every operation,
-// the rule asserted after each step.
+// the rule asserted after each step by an oracle of the test's own, which
+// reads Unicode's properties from a table made from the Unicode Character
+// Database (tests/data/unicode-cell.txt, tools/unicode_cell_table.py) and
+// finds the characters by its own reading of Unicode's grapheme rules.
 
 #include "platform/characters.h"
 #include "platform/edit.h"
@@ -13,10 +16,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -26,20 +33,26 @@ struct Step
 {
     enum Kind
     {
-        Type,              // a key press that types `text`
-        Key,               // key `a` with modifiers `b` (Backspace, Ctrl+Z, ...)
-        Preedit,           // an input method composing `text`, replacing (a, b)
-        Commit,            // an input method committing `text`, replacing (a, b)
-        Paste,             // `text` pasted from the clipboard
-        Drop,              // `text` dropped at a third `a` of the width
-        Insert,            // QLineEdit::insert(text)
-        SetText,           // QLineEdit::setText(text), as anything outside writes
-        Write,             // TEdit::SetText(text), the program's own write
-        AccessibleInsert,  // insertText(a, text) through the accessibility interface
-        AccessibleDelete,  // deleteText(a, b)
-        AccessibleReplace, // replaceText(a, b, text)
-        AccessibleSet,     // setText(Value, text)
-        Select,            // setSelection(a, b)
+        Type,               // a key press that types `text`
+        Key,                // key `a` with modifiers `b` (Backspace, Ctrl+Z, ...)
+        Preedit,            // an input method composing `text`, replacing (a, b)
+        Commit,             // an input method committing `text`, replacing (a, b)
+        Paste,              // `text` pasted from the clipboard
+        Drop,               // `text` dropped at a third `a` of the width
+        Insert,             // QLineEdit::insert(text)
+        SetText,            // QLineEdit::setText(text), as anything outside writes
+        Write,              // TEdit::SetText(text), the program's own write
+        AccessibleInsert,   // insertText(a, text) through the accessibility interface
+        AccessibleDelete,   // deleteText(a, b)
+        AccessibleReplace,  // replaceText(a, b, text)
+        AccessibleSet,      // setText(Value, text)
+        SetContents,        // the bus's SetTextContents(text): replaceText of the whole text
+        AccessiblePaste,    // the bus's PasteText(a), `text` on the clipboard: insertText(a, ...)
+        AccessibleCut,      // the bus's CutText(a, b): deleteText(a, b)
+        AccessibleCursor,   // setCursorPosition(a) through the accessible text interface
+        AccessibleSelect,   // setSelection(0, a, b) through it
+        AccessibleDeselect, // removeSelection(0)
+        Select,             // setSelection(a, b)
         Undo,
         Redo,
         Enable,
@@ -67,6 +80,12 @@ const char *const kindNames[] = {
     "accessible delete",
     "accessible replace",
     "accessible set",
+    "SetTextContents",
+    "PasteText",
+    "CutText",
+    "accessible cursor",
+    "accessible select",
+    "accessible deselect",
     "select",
     "undo",
     "redo",
@@ -106,9 +125,11 @@ QString describe(const Step &step)
     case Step::SetText:
     case Step::Write:
     case Step::AccessibleSet:
+    case Step::SetContents:
         return text + u' ' + quoted(step.text);
     case Step::Drop:
     case Step::AccessibleInsert:
+    case Step::AccessiblePaste:
         return text + u' ' + quoted(step.text) + QStringLiteral(" at %1").arg(step.a);
     case Step::Preedit:
     case Step::Commit:
@@ -116,36 +137,233 @@ QString describe(const Step &step)
         return text + u' ' + quoted(step.text) +
                QStringLiteral(" over (%1, %2)").arg(step.a).arg(step.b);
     case Step::AccessibleDelete:
+    case Step::AccessibleCut:
+    case Step::AccessibleSelect:
     case Step::Select:
         return text + QStringLiteral(" (%1, %2)").arg(step.a).arg(step.b);
+    case Step::AccessibleCursor:
+        return text + QStringLiteral(" %1").arg(step.a);
     default:
         return text;
     }
 }
 
+// Unicode's properties of each code point, as tests/data/unicode-cell.txt
+// gives them (see tools/unicode_cell_table.py, which makes it).
+class UnicodeTable
+{
+public:
+    enum Break
+    {
+        Other,
+        CR,
+        LF,
+        Control,
+        Extend,
+        ZWJ,
+        RegionalIndicator,
+        Prepend,
+        SpacingMark,
+        L,
+        V,
+        T,
+        LV,
+        LVT,
+    };
+    struct Range
+    {
+        char32_t first;
+        char32_t last;
+        Break breaks;
+        QByteArray flags; // the table's letters: I, W, C, S, F, M, B, P, U, N
+    };
+
+    static const UnicodeTable &instance()
+    {
+        static const UnicodeTable table(QStringLiteral(VAKKENWERK_TEST_DATA "/unicode-cell.txt"));
+        return table;
+    }
+
+    bool loaded() const { return !m_ranges.isEmpty(); }
+    const QList<Range> &ranges() const { return m_ranges; }
+
+    const Range &of(char32_t c) const
+    {
+        const auto after = std::upper_bound(m_ranges.begin(), m_ranges.end(), c,
+                                            [](char32_t c, const Range &r) { return c < r.first; });
+        return *(after - 1);
+    }
+    bool has(char32_t c, char flag) const { return of(c).flags.contains(flag); }
+
+private:
+    explicit UnicodeTable(const QString &path)
+    {
+        static const QHash<QByteArray, Break> breaks{
+            {"Other", Other},
+            {"CR", CR},
+            {"LF", LF},
+            {"Control", Control},
+            {"Extend", Extend},
+            {"ZWJ", ZWJ},
+            {"Regional_Indicator", RegionalIndicator},
+            {"Prepend", Prepend},
+            {"SpacingMark", SpacingMark},
+            {"L", L},
+            {"V", V},
+            {"T", T},
+            {"LV", LV},
+            {"LVT", LVT},
+        };
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 4 || !breaks.contains(fields[2])) {
+                m_ranges.clear();
+                return;
+            }
+            m_ranges << Range{char32_t(fields[0].toUInt(nullptr, 16)),
+                              char32_t(fields[1].toUInt(nullptr, 16)), breaks[fields[2]],
+                              fields[3] == "-" ? QByteArray() : fields[3]};
+        }
+    }
+
+    QList<Range> m_ranges;
+};
+
+// The code points of a UTF-16 text; a half of a character outside the basic
+// plane stands for itself.
+QList<char32_t> codePoints(const QString &text)
+{
+    QList<char32_t> result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
+            text[i + 1].unicode() >= 0xDC00 && text[i + 1].unicode() < 0xE000) {
+            result << 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
+                          (text[i + 1].unicode() - 0xDC00);
+            ++i;
+        } else {
+            result << unit;
+        }
+    }
+    return result;
+}
+
+// How many characters a person sees in `text`: extended grapheme clusters by
+// Unicode's rules (UAX #29, GB3 to GB999).
+qsizetype graphemeCount(const QList<char32_t> &text)
+{
+    const UnicodeTable &table = UnicodeTable::instance();
+    using U = UnicodeTable;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == 0) {
+            ++count;
+            continue;
+        }
+        const U::Break a = table.of(text[i - 1]).breaks;
+        const U::Break b = table.of(text[i]).breaks;
+        bool joined = false;
+        if (a == U::CR && b == U::LF) // GB3
+            joined = true;
+        else if (a == U::Control || a == U::CR || a == U::LF) // GB4
+            joined = false;
+        else if (b == U::Control || b == U::CR || b == U::LF) // GB5
+            joined = false;
+        else if (a == U::L && (b == U::L || b == U::V || b == U::LV || b == U::LVT)) // GB6
+            joined = true;
+        else if ((a == U::LV || a == U::V) && (b == U::V || b == U::T)) // GB7
+            joined = true;
+        else if ((a == U::LVT || a == U::T) && b == U::T) // GB8
+            joined = true;
+        else if (b == U::Extend || b == U::ZWJ || b == U::SpacingMark || a == U::Prepend)
+            joined = true;                                 // GB9, GB9a, GB9b
+        else if (a == U::ZWJ && table.has(text[i], 'P')) { // GB11
+            qsizetype j = i - 2;
+            while (j >= 0 && table.of(text[j]).breaks == U::Extend)
+                --j;
+            joined = j >= 0 && table.has(text[j], 'P');
+        } else if (a == U::RegionalIndicator && b == U::RegionalIndicator) { // GB12, GB13
+            qsizetype before = 0;
+            for (qsizetype j = i - 1; j >= 0 && table.of(text[j]).breaks == U::RegionalIndicator;
+                 --j)
+                ++before;
+            joined = before % 2 == 1;
+        }
+        if (!joined)
+            ++count;
+    }
+    return count;
+}
+
 // What is wrong with a cell's text, or nothing: a cell holds nothing or one
-// whole character, which is no line break, no control character and no blank.
+// whole character (as a person sees it), in which no code point is a control
+// character, half of a character, white space, default-ignorable or a
+// character that draws no glyph, which does not begin with a combining mark,
+// and which is not format characters alone.
 QString ruleBroken(const QString &text)
 {
-    const QStringList whole = characters(text);
-    if (whole.size() > 1)
+    const UnicodeTable &table = UnicodeTable::instance();
+    const QList<char32_t> points = codePoints(text);
+    if (points.isEmpty())
+        return QString();
+    if (graphemeCount(points) > 1)
         return QStringLiteral("more than one character");
     bool visible = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (QChar::isSurrogate(c))
+    for (const char32_t c : points) {
+        const QByteArray &flags = table.of(c).flags;
+        if (flags.contains('S'))
             return QStringLiteral("half a character");
-        if (QChar::category(c) == QChar::Other_Control)
+        if (flags.contains('C'))
             return QStringLiteral("a control character");
-        if (QChar::isSpace(c))
+        if (flags.contains('W'))
             return QStringLiteral("a blank");
-        visible = visible || QChar::category(c) != QChar::Other_Format;
+        if (flags.contains('I'))
+            return QStringLiteral("a default-ignorable code point, U+%1").arg(uint(c), 4, 16);
+        if (flags.contains('B'))
+            return QStringLiteral("a character that draws no glyph, U+%1").arg(uint(c), 4, 16);
+        visible = visible || !flags.contains('F');
     }
-    return text.isEmpty() || visible ? QString() : QStringLiteral("a blank");
+    if (table.has(points.first(), 'M'))
+        return QStringLiteral("a combining mark with no character of its own");
+    return visible ? QString() : QStringLiteral("format characters alone");
+}
+
+// Whether an input method's replacement lies wholly past the end of the text
+// (`size` long, the cursor at `cursor`), or is empty: it replaces nothing.
+bool replacesNothing(const Step &step, int cursor, qsizetype size)
+{
+    return step.b <= 0 || qint64(cursor) + step.a >= size;
+}
+
+// Whether `step` only adds text where it is given (`selected`: the edit had
+// text selected), so that it leaves a full cell as it is.
+bool onlyAdds(const Step &step, bool selected, int cursor, qsizetype size)
+{
+    switch (step.kind) {
+    case Step::AccessibleInsert:
+    case Step::AccessiblePaste:
+        return true; // at an offset, whatever is selected
+    case Step::AccessibleReplace:
+        return step.a == step.b;
+    case Step::Type:
+    case Step::Paste:
+    case Step::Insert:
+    case Step::Drop:
+        return !selected;
+    case Step::Commit:
+        return !selected && replacesNothing(step, cursor, size);
+    case Step::Key:
+        return !selected && (step.a == Qt::Key_5 || (step.a == Qt::Key_V && step.b != 0) ||
+                             (step.a == Qt::Key_Insert && step.b != 0));
+    default:
+        return false;
+    }
 }
 
 // A one-character edit on its own, as the window's cells are, and what is
@@ -170,6 +388,9 @@ public:
     {
         const QString before = edit.text();
         const bool held = !edit.isEnabled() || lock.has_value();
+        const bool full = graphemeCount(codePoints(before)) == edit.MaxLength();
+        const bool selected = edit.hasSelectedText();
+        const int cursor = edit.cursorPosition();
         announced = before;
         carryOut(step);
         if (announced != edit.text())
@@ -177,6 +398,17 @@ public:
                 .arg(quoted(edit.text()), quoted(announced));
         if (const QString broken = ruleBroken(edit.text()); !broken.isEmpty())
             return QStringLiteral("the edit holds %1: %2").arg(quoted(edit.text()), broken);
+        if (step.kind == Step::Drop && dropTaken != (edit.text() != before))
+            return dropTaken ? QStringLiteral("a drop that changed nothing was accepted: its "
+                                              "source would delete what it gave")
+                             : QStringLiteral("a drop that changed the text was refused");
+        if (step.kind == Step::Preedit && !selected &&
+            replacesNothing(step, cursor, before.size()) && edit.text() != before)
+            return QStringLiteral("text in the making, replacing nothing, changed %1 to %2")
+                .arg(quoted(before), quoted(edit.text()));
+        if (full && onlyAdds(step, selected, cursor, before.size()) && edit.text() != before)
+            return QStringLiteral("full, the edit went from %1 to %2")
+                .arg(quoted(before), quoted(edit.text()));
         if (held && step.kind != Step::Write && edit.text() != before)
             return QStringLiteral("held, the edit went from %1 to %2")
                 .arg(quoted(before), quoted(edit.text()));
@@ -185,7 +417,8 @@ public:
 
     TEdit edit;
     std::optional<InputLock> lock;
-    QString announced; // the text textChanged gave last
+    QString announced;      // the text textChanged gave last
+    bool dropTaken = false; // whether the last drop was accepted
 
 private:
     void carryOut(const Step &step)
@@ -238,10 +471,14 @@ private:
             QMimeData data;
             data.setText(step.text);
             const QPoint at(step.a * edit.width() / 2, edit.height() / 2);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            // From a source that moves what it gives, unless told otherwise.
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton,
+                            Qt::NoModifier);
+            drop.setDropAction(Qt::MoveAction);
             // Straight to the edit: QApplication hands a drop only to the
             // target of a drag in progress.
             static_cast<QObject &>(edit).event(&drop);
+            dropTaken = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
             break;
         }
         case Step::Insert:
@@ -264,6 +501,29 @@ private:
             break;
         case Step::AccessibleSet:
             accessible->setText(QAccessible::Value, step.text);
+            break;
+        case Step::SetContents:
+            accessible->editableTextInterface()->replaceText(
+                0, accessible->textInterface()->characterCount(), step.text);
+            break;
+        case Step::AccessiblePaste:
+            QGuiApplication::clipboard()->setText(step.text);
+            accessible->editableTextInterface()->insertText(step.a,
+                                                            QGuiApplication::clipboard()->text());
+            break;
+        case Step::AccessibleCut:
+            QGuiApplication::clipboard()->setText(
+                accessible->textInterface()->text(step.a, step.b));
+            accessible->editableTextInterface()->deleteText(step.a, step.b);
+            break;
+        case Step::AccessibleCursor:
+            accessible->textInterface()->setCursorPosition(step.a);
+            break;
+        case Step::AccessibleSelect:
+            accessible->textInterface()->setSelection(0, step.a, step.b);
+            break;
+        case Step::AccessibleDeselect:
+            accessible->textInterface()->removeSelection(0);
             break;
         case Step::Select:
             edit.setSelection(step.a, step.b);
@@ -362,23 +622,42 @@ public:
         }
         case Step::Preedit:
         case Step::Commit:
-            step.a = m_random.bounded(-size - 2, size + 3);
-            step.b = m_random.bounded(0, 4);
+            step.a = offset(-size - 2, size + 3);
+            step.b = m_random.bounded(3) == 0 ? offset(-1, 4) : m_random.bounded(0, 4);
             break;
         case Step::Drop:
             step.a = m_random.bounded(0, 3);
             break;
         case Step::AccessibleInsert:
-            step.a = m_random.bounded(0, size + 3);
+        case Step::AccessiblePaste:
+            // Not INT_MAX: Qt pads the text with spaces up to the offset
+            // before the edit sees it, gigabytes of them.
+            step.a = m_random.bounded(8) == 0 ? -1 : m_random.bounded(0, size + 3);
             break;
         case Step::AccessibleDelete:
+        case Step::AccessibleCut:
         case Step::AccessibleReplace:
-            step.a = m_random.bounded(0, size + 1);
-            step.b = m_random.bounded(step.a, size + 3);
+            step.a = offset(-1, size + 2);
+            step.b = offset(-1, size + 3);
+            // Qt reckons the length as end - start, in int.
+            if (qint64(step.b) - step.a > INT_MAX || qint64(step.b) - step.a < INT_MIN)
+                step.b = step.a;
+            // QString::replace takes no negative length.
+            if (step.kind == Step::AccessibleReplace && step.b < step.a)
+                std::swap(step.a, step.b);
+            break;
+        case Step::AccessibleCursor:
+            step.a = offset(-2, size + 3);
             break;
         case Step::Select:
+        case Step::AccessibleSelect:
+            // A start outside the text only makes Qt warn; the end (or the
+            // length) goes anywhere Qt's start + length does not overflow.
             step.a = m_random.bounded(0, size + 1);
-            step.b = m_random.bounded(-step.a, size - step.a + 2);
+            step.b = m_random.bounded(4) == 0 ? INT_MAX - step.a
+                                              : m_random.bounded(-step.a, size - step.a + 2);
+            if (step.kind == Step::AccessibleSelect && step.b != INT_MAX - step.a)
+                step.b += step.a; // an end, not a length
             break;
         default:
             break;
@@ -387,6 +666,25 @@ public:
     }
 
 private:
+    // An offset from outside: one of the extremes or one near the text.
+    int offset(int low, int high)
+    {
+        switch (m_random.bounded(8)) {
+        case 0:
+            return 0;
+        case 1:
+            return -1;
+        case 2:
+            return INT_MAX;
+        case 3:
+            return INT_MIN;
+        default:
+            return m_random.bounded(low, high);
+        }
+    }
+
+    // A piece of text: one that has broken a cell before, or a code point of
+    // one of the kinds the rule names, drawn from the table.
     QString text()
     {
         static const QStringList pieces{
@@ -415,9 +713,57 @@ private:
             QString(QChar(0xDE00)), // and its second
         };
         QString text;
-        for (int n = m_random.bounded(0, 4); n > 0; --n)
-            text += pieces[m_random.bounded(int(pieces.size()))];
+        for (int n = m_random.bounded(0, 4); n > 0; --n) {
+            if (m_random.bounded(2) == 0) {
+                text += pieces[m_random.bounded(int(pieces.size()))];
+            } else {
+                const QList<UnicodeTable::Range> &kind =
+                    kinds()[m_random.bounded(int(kinds().size()))];
+                const UnicodeTable::Range &range = kind[m_random.bounded(int(kind.size()))];
+                const char32_t c =
+                    range.first + char32_t(m_random.bounded(quint32(range.last - range.first) + 1));
+                text += QString::fromUcs4(&c, 1);
+            }
+        }
         return text;
+    }
+
+    // The table's ranges by kind: default-ignorable, white space, control,
+    // format, combining mark, no glyph, pictographic, regional indicator,
+    // Hangul, prepended, spacing mark, and everything else. Code points Qt
+    // 6.4's tables do not know yet (assigned after Unicode 14.0) and
+    // unassigned ones are left out.
+    static const QList<QList<UnicodeTable::Range>> &kinds()
+    {
+        static const QList<QList<UnicodeTable::Range>> result = [] {
+            using U = UnicodeTable;
+            const QList<std::function<bool(const U::Range &)>> tests{
+                [](const U::Range &r) { return r.flags.contains('I'); },
+                [](const U::Range &r) { return r.flags.contains('W'); },
+                [](const U::Range &r) { return r.flags.contains('C'); },
+                [](const U::Range &r) { return r.flags == "F"; },
+                [](const U::Range &r) { return r.flags == "M"; },
+                [](const U::Range &r) { return r.flags.contains('B'); },
+                [](const U::Range &r) { return r.flags.contains('P'); },
+                [](const U::Range &r) { return r.breaks == U::RegionalIndicator; },
+                [](const U::Range &r) { return r.breaks >= U::L && r.flags.isEmpty(); },
+                [](const U::Range &r) { return r.breaks == U::Prepend; },
+                [](const U::Range &r) { return r.breaks == U::SpacingMark; },
+                [](const U::Range &r) { return r.breaks == U::Other && r.flags.isEmpty(); },
+            };
+            QList<QList<U::Range>> kinds;
+            for (const auto &test : tests) {
+                QList<U::Range> ranges;
+                for (const U::Range &range : U::instance().ranges()) {
+                    if (test(range) && !range.flags.contains('N') && !range.flags.contains('U'))
+                        ranges << range;
+                }
+                if (!ranges.isEmpty())
+                    kinds << ranges;
+            }
+            return kinds;
+        }();
+        return result;
     }
 
     QRandomGenerator m_random;
@@ -441,6 +787,7 @@ private slots:
     void pathsThatBrokeTheRule_data();
     void pathsThatBrokeTheRule();
     void refusedKeyChangesNothing();
+    void codePointsAsUnicodeDefinesThem();
     void ruleHoldsWhateverArrives();
 };
 
@@ -469,7 +816,7 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("drop into an empty edit, then a key") << Steps{{Step::Drop, "98", 0}, {Step::Key, "", Qt::Key_Backspace}, {Step::Type, "3"}} << "3";
     QTest::newRow("paste over a selected digit, undone") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Paste, "35"}, {Step::Key, "", Qt::Key_Z, ctrl}} << "5";
     QTest::newRow("paste over a selected digit, undone, redone") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Paste, "35"}, {Step::Undo}, {Step::Redo}} << "3";
-    QTest::newRow("accessible set refused after a cut drop, then locked") << Steps{{Step::Drop, QStringLiteral("7\u200d5"), 1}, {Step::AccessibleSet, QStringLiteral("\u200d")}, {Step::Lock}, {Step::Insert, "1"}} << QStringLiteral("7\u200d");
+    QTest::newRow("accessible set refused after a cut drop, then locked") << Steps{{Step::Drop, QStringLiteral("7\u200d5"), 1}, {Step::AccessibleSet, QStringLiteral("\u200d")}, {Step::Lock}, {Step::Insert, "1"}} << "7";
     QTest::newRow("half an emoji erased by Backspace") << Steps{{Step::SetText, emoji}, {Step::Select, "", 1, 0}, {Step::Key, "", Qt::Key_Backspace}} << "";
     // No control character, however it arrives.
     QTest::newRow("NUL pasted") << Steps{{Step::Paste, nul}} << "";
@@ -488,6 +835,45 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("locked, accessible insert") << Steps{{Step::Lock}, {Step::AccessibleInsert, "x", 0}} << "";
     QTest::newRow("locked and disabled, the program writes") << Steps{{Step::Lock}, {Step::Disable}, {Step::Write, "7"}} << "7";
     QTest::newRow("unlocked and enabled again, set") << Steps{{Step::Lock}, {Step::Disable}, {Step::Unlock}, {Step::Enable}, {Step::SetText, "7"}} << "7";
+    // A full cell takes nothing more, at any offset: Qt writes an insertion
+    // through the accessibility interface as setText of the whole new text.
+    QTest::newRow("full, InsertText at the front") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, "7", 0}} << "5";
+    QTest::newRow("full, InsertText at the end") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, "7", 1}} << "5";
+    QTest::newRow("full, PasteText at the front") << Steps{{Step::SetText, "5"}, {Step::AccessiblePaste, "9", 0}} << "5";
+    QTest::newRow("full, a combining mark inserted after it") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, QStringLiteral("\u0301"), 1}} << "5";
+    QTest::newRow("full, a combining mark pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QStringLiteral("\u0301")}} << "5";
+    QTest::newRow("full, forty combining marks pasted after it") << Steps{{Step::SetText, "5"}, {Step::Paste, QString(40, QChar(0x0301))}} << "5";
+    QTest::newRow("full, a skin tone pasted after an emoji") << Steps{{Step::SetText, QStringLiteral("👍")}, {Step::Paste, QStringLiteral("🏽")}} << QStringLiteral("👍");
+    // Text over a selection replaces it, even where it begins as the
+    // selection does.
+    QTest::newRow("full, emoji with a skin tone pasted over the emoji") << Steps{{Step::SetText, QStringLiteral("👍")}, {Step::Select, "", 0, 2}, {Step::Paste, QStringLiteral("👍🏽")}} << QStringLiteral("👍🏽");
+    QTest::newRow("full, accented letter dropped over its letter") << Steps{{Step::SetText, "e"}, {Step::Select, "", 0, 1}, {Step::Drop, QStringLiteral("e\u0301"), 1}} << QStringLiteral("e\u0301");
+    // Nothing that shows nothing: default-ignorable code points (fillers,
+    // variation selectors, joiners, tags) and characters that draw no glyph
+    // of their own, alone or after what they would join.
+    for (const char32_t blank : {0x3164, 0x115F, 0x1160, 0xFFA0, 0x2800, 0x034F, 0x180B, 0xFE0F, 0xE0100}) {
+        const QString text = QString::fromUcs4(&blank, 1);
+        const QByteArray name = "U+" + QByteArray::number(quint32(blank), 16).toUpper();
+        QTest::newRow(name + " through SetTextContents") << Steps{{Step::SetContents, text}} << "";
+        QTest::newRow(name + " pasted") << Steps{{Step::Paste, text}} << "";
+        QTest::newRow(name + " by Shift+Insert over a digit") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Key, text, Qt::Key_Insert, Qt::ShiftModifier}} << "5";
+    }
+    QTest::newRow("a digit and a joiner pasted") << Steps{{Step::Paste, QStringLiteral("5\u200d")}} << "5";
+    QTest::newRow("a digit and a joiner through SetTextContents") << Steps{{Step::SetContents, QStringLiteral("5\u200d")}} << "5";
+    QTest::newRow("a digit and a variation selector dropped") << Steps{{Step::Drop, QStringLiteral("5\ufe0f"), 0}} << "5";
+    QTest::newRow("an emoji and a tag dropped") << Steps{{Step::Drop, QStringLiteral("🏴\U000E0067"), 0}} << QStringLiteral("🏴");
+    QTest::newRow("a combining mark alone through SetTextContents") << Steps{{Step::SetContents, QStringLiteral("\u0301")}} << "";
+    // Offsets from outside at the extremes: nothing overflows.
+    QTest::newRow("commit of nothing at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Commit, "", INT_MAX, 1}} << "5";
+    QTest::newRow("commit at INT_MAX, length INT_MAX") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", INT_MAX, INT_MAX}} << "5";
+    QTest::newRow("preedit at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Preedit, "7", INT_MAX, 1}} << "5";
+    // Qt 6.4 moves the cursor past the end of the text by an arrow key over an
+    // input method's text in the making, where Backspace reads past the text.
+    QTest::newRow("Left over a preedit, then Backspace") << Steps{{Step::Preedit, QStringLiteral("\U0001DA39")}, {Step::Key, "", Qt::Key_Left}, {Step::Key, "", Qt::Key_Backspace}} << "";
+    // A drop the edit refuses is ignored, so that a source that moves what it
+    // gives keeps it.
+    QTest::newRow("drop into a full cell") << Steps{{Step::SetText, "5"}, {Step::Drop, "7", 2}} << "5";
+    QTest::newRow("blank braille pattern dropped") << Steps{{Step::Drop, QStringLiteral("\u2800"), 0}} << "";
     // clang-format on
 }
 
@@ -526,11 +912,35 @@ void TestEdit::refusedKeyChangesNothing()
     QCOMPARE(subject.edit.text(), QStringLiteral("5"));
 }
 
+// The edit's reading of each code point that Qt 6.4 knows agrees with the
+// Unicode Character Database's: default-ignorable, and showing nothing on its
+// own (default-ignorable, white space or a glyph empty by design).
+void TestEdit::codePointsAsUnicodeDefinesThem()
+{
+    const UnicodeTable &table = UnicodeTable::instance();
+    QVERIFY2(table.loaded(), "tests/data/unicode-cell.txt cannot be read");
+    QStringList wrong;
+    for (const UnicodeTable::Range &range : table.ranges()) {
+        if (range.flags.contains('U') || range.flags.contains('N') || range.flags.contains('S'))
+            continue;
+        const bool ignorable = range.flags.contains('I');
+        const bool nothing = ignorable || range.flags.contains('W') || range.flags.contains('B');
+        for (char32_t c = range.first; c <= range.last && wrong.size() < 20; ++c) {
+            if (isDefaultIgnorable(c) != ignorable || showsNothing(c) != nothing)
+                wrong << QStringLiteral("U+%1 (%2)")
+                             .arg(uint(c), 4, 16)
+                             .arg(QString::fromLatin1(range.flags));
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+}
+
 // Random sequences of every operation an edit can receive, from a fixed seed;
 // the rule is checked after every step. A failure shows the shortest sequence
 // found that still breaks it.
 void TestEdit::ruleHoldsWhateverArrives()
 {
+    QVERIFY2(UnicodeTable::instance().loaded(), "tests/data/unicode-cell.txt cannot be read");
     bool parsed = false;
     qint64 steps = qEnvironmentVariableIntValue("VAKKENWERK_EDIT_STEPS", &parsed);
     if (!parsed || steps <= 0)

@@ -241,7 +241,11 @@ void TestInteraction::textWrittenFromOutsideKeepsToOneCharacter_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("result");
     // clang-format off
-    QTest::newRow("two digits over a digit") << "5" << "45" << "4";
+    QTest::newRow("two digits over a digit") << "5" << "43" << "4";
+    // The accessibility interface writes an insertion as setText of the whole
+    // new text: a text that ends with what the cell holds is text put before
+    // it, which a full cell does not take.
+    QTest::newRow("digit before the digit it holds") << "5" << "45" << "5";
     QTest::newRow("digit then the digit it holds") << "5" << "55" << "5";
     QTest::newRow("line break first") << "" << "\n3" << "";
     // Nothing of it fits: refused, as a key a full cell does not take.

@@ -10,7 +10,9 @@ window as it would on a slow machine while the program's D-Bus thread still
 takes requests: "opnieuw" is pressed and "x" written into a cell through AT-SPI
 then. Once the run is let go, the 81 cells read through AT-SPI must still hold
 the solved board. Before the run, text inserted past the end of a cell must
-leave no blank in it.
+leave no blank in it. Afterwards, on a program of its own, text inserted at
+the front of a full cell and a blank braille pattern written alone must leave
+the cells as they were.
 
 Exits 77 (skipped) when a tool it needs is missing.
 """
@@ -25,7 +27,7 @@ import threading
 import time
 
 from onscreen import (WORKED_EXAMPLE, check, failures, find_application, missing_tools_status,
-                      start_xvfb, stop, verdict)
+                      sanitize_gui_processes, start_xvfb, stop, verdict)
 
 
 
@@ -278,6 +280,42 @@ def scenario(session, program):
     debugger.command("-gdb-exit")
 
 
+def cell_rule_through_the_bus(session, program):
+    """The cells' rule on their text, written through the bus as a screen
+    reader or voice control writes it, on a program of its own (started
+    without gdb, after the scenario's has ended): text inserted at the front
+    of a full cell (which Qt sets as the whole new text) leaves the cell as it
+    was, and a blank braille pattern (U+2800, which draws no glyph) written
+    alone takes no place in a cell, empty or full."""
+    sanitize_gui_processes()
+    env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    for name in ("ASAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    window = session.start([program], env=env)
+    empty = "." * 81
+    five = "5" + empty[1:]
+
+    session.ask("enter", five)
+    session.ask("insert", "0", "0", "7")
+    cells = session.ask("cells")
+    check(cells == five, "inserted at the front of a full cell, nothing arrives (%s)" % cells[:9])
+
+    # The first cell full, the second empty.
+    session.ask("enter", "\u2800\u2800" + empty[2:])
+    cells = session.ask("cells")
+    check(cells == five,
+          "a blank braille pattern written alone leaves a cell as it was, full or empty (%s)"
+          % cells[:9])
+
+    session.ask("press", "Stoppen")
+    try:
+        status = window.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "Stoppen ends the program (exit status %s)" % status)
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--client":
         return client(sys.argv[2:])
@@ -291,6 +329,7 @@ def main():
     session = Session()
     try:
         scenario(session, arguments.program)
+        cell_rule_through_the_bus(session, arguments.program)
     finally:
         session.close()
     return verdict(failures)

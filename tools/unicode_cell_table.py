@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes tests/data/unicode-cell.txt, the table the edit's property test
+judges a cell's text by, from the Unicode Character Database as Debian's
+unicode-data package installs it (/usr/share/unicode):
+
+    python3 tools/unicode_cell_table.py [UCD_DIRECTORY] > tests/data/unicode-cell.txt
+
+The table is read by the test alone; the program never sees it. Each line is
+a range of code points with one Grapheme_Cluster_Break value and the same
+flags:
+
+    FIRST LAST BREAK FLAGS
+
+FIRST and LAST in hexadecimal, BREAK a Grapheme_Cluster_Break value
+(GraphemeBreakProperty.txt; Other where it gives none), FLAGS letters, or "-"
+for none:
+
+    I  Default_Ignorable_Code_Point (DerivedCoreProperties.txt)
+    W  White_Space (PropList.txt)
+    C  general category Cc, a control character
+    S  general category Cs, half of a character outside the basic plane
+    F  general category Cf, a format character
+    M  general category Mn, Mc or Me, a combining mark
+    B  a character whose glyph is empty by design: the blank braille pattern,
+       the Hangul fillers and the hieroglyph blanks, found by their names
+    P  Extended_Pictographic (emoji/emoji-data.txt)
+    U  unassigned (general category Cn) or private use (Co)
+    N  assigned after Unicode 14.0 (DerivedAge.txt), the version of Qt 6.4's
+       character tables: the test draws no such code point
+"""
+
+import os
+import re
+import sys
+
+LAST = 0x10FFFF
+QT_UNICODE = (14, 0)
+
+
+def ranges(path, wanted=None):
+    """(first, last, value) for each data line of a UCD file."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            fields = [field.strip() for field in line.split(";")]
+            if wanted is not None and fields[1] != wanted:
+                continue
+            first, _, last = fields[0].partition("..")
+            yield int(first, 16), int(last or first, 16), fields[1]
+
+
+def main():
+    ucd = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
+    size = LAST + 1
+    category = ["Cn"] * size
+    names = {}
+    with open(os.path.join(ucd, "UnicodeData.txt"), encoding="utf-8") as f:
+        start = None
+        for line in f:
+            fields = line.split(";")
+            code, name, gc = int(fields[0], 16), fields[1], fields[2]
+            if name.endswith(", First>"):
+                start = code
+                continue
+            first = start if name.endswith(", Last>") else code
+            start = None
+            for c in range(first, code + 1):
+                category[c] = gc
+            names[code] = name
+
+    flags = [set() for _ in range(size)]
+    for first, last, _ in ranges(os.path.join(ucd, "DerivedCoreProperties.txt"),
+                                 "Default_Ignorable_Code_Point"):
+        for c in range(first, last + 1):
+            flags[c].add("I")
+    for first, last, _ in ranges(os.path.join(ucd, "PropList.txt"), "White_Space"):
+        for c in range(first, last + 1):
+            flags[c].add("W")
+    for first, last, _ in ranges(os.path.join(ucd, "emoji", "emoji-data.txt"),
+                                 "Extended_Pictographic"):
+        for c in range(first, last + 1):
+            flags[c].add("P")
+    for first, last, age in ranges(os.path.join(ucd, "DerivedAge.txt")):
+        if tuple(int(part) for part in age.split(".")) > QT_UNICODE:
+            for c in range(first, last + 1):
+                flags[c].add("N")
+    blank = re.compile(r"\b(BLANK|FILLER)$")
+    for code, name in names.items():
+        # BLANK SYMBOL (U+2422) draws a glyph; the gap fillers are punctuation
+        # that draws one too.
+        if blank.search(name) and category[code] in ("Lo", "So") and "SYMBOL" not in name:
+            flags[code].add("B")
+    by_category = {"Cc": "C", "Cs": "S", "Cf": "F", "Mn": "M", "Mc": "M", "Me": "M",
+                   "Cn": "U", "Co": "U"}
+    for c in range(size):
+        if category[c] in by_category:
+            flags[c].add(by_category[category[c]])
+
+    grapheme_break = ["Other"] * size
+    for first, last, value in ranges(os.path.join(ucd, "auxiliary",
+                                                  "GraphemeBreakProperty.txt")):
+        for c in range(first, last + 1):
+            grapheme_break[c] = value
+
+    version = "?"
+    with open(os.path.join(ucd, "DerivedCoreProperties.txt"), encoding="utf-8") as f:
+        match = re.match(r"# DerivedCoreProperties-(\S+)\.txt", f.readline())
+        if match:
+            version = match.group(1)
+    print(f"# Made by tools/unicode_cell_table.py from the Unicode Character Database {version}")
+    print("# (Debian's unicode-data); see the script for what the columns mean. Do not edit.")
+    first = 0
+    for c in range(1, size + 1):
+        if c == size or grapheme_break[c] != grapheme_break[first] or flags[c] != flags[first]:
+            letters = "".join(sorted(flags[first])) or "-"
+            print(f"{first:04X} {c - 1:04X} {grapheme_break[first]} {letters}")
+            first = c
+
+
+if __name__ == "__main__":
+    main()
