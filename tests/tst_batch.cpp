@@ -32,6 +32,7 @@ private slots:
     void explainsTheWorkedExample();
     void explanationFollowsTheRunsWrites();
     void gridIsForAPerson();
+    void noSolutionIsTold();
     void pastedTextIsReportedAndInputsComeBack();
     void readsLinesWithBoundedMemory_data();
     void readsLinesWithBoundedMemory();
@@ -245,7 +246,7 @@ void TestBatch::mixedInputGivesWhatLinesGive()
         QStringLiteral("line %1: not a puzzle: has 4 cells, a grid row has 9 and a puzzle line 81\n"
                        "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
                        "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
-                       "puzzles read: 4, filled completely: 2, contradictory: 1\n");
+                       "puzzles read: 4, filled completely: 2, contradictory: 1, no solution: 0\n");
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
@@ -272,6 +273,11 @@ void TestBatch::explainsTheWorkedExample()
              0);
     QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(lines.takeLast().startsWith(workedexample::solution + u' '));
+    // Comments to the reader of puzzles, so that the output reads back.
+    for (QString &line : lines) {
+        QVERIFY2(line.startsWith(QStringLiteral("# ")), qPrintable(line));
+        line.remove(0, 2);
+    }
     const QRegularExpression step(QStringLiteral("^pass (\\d+): r(\\d)c(\\d)=(\\d): (its last "
                                                  "candidate, found by the (box|row|column) check|"
                                                  "the only place for \\4 in (box|row|column) "
@@ -302,7 +308,7 @@ void TestBatch::explainsTheWorkedExample()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^pass 2:"))).size(), 68 - 36);
     // A run that leaves cells open says how many, last.
     QCOMPARE(runBatch({QStringLiteral("--explain")}, QByteArray(81, '.') + '\n', &out, &err), 0);
-    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("81 cells left open"));
+    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("# 81 cells left open"));
 }
 
 // Over the test data's boards (contradictions and random boards among them),
@@ -324,6 +330,9 @@ void TestBatch::explanationFollowsTheRunsWrites()
     QString out, err;
     runBatch({QStringLiteral("--explain")}, input, &out, &err);
     QStringList explained = out.split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : explained)
+        if (line.startsWith(QStringLiteral("# ")))
+            line.remove(0, 2);
 
     const QString kinds[] = {QStringLiteral("box"), QStringLiteral("row"),
                              QStringLiteral("column")};
@@ -408,10 +417,19 @@ void TestBatch::explanationFollowsTheRunsWrites()
             }
             ++written;
         }
+        // The last line counts the open cells, and names a dead end where
+        // there is one (whether it is the right one is tst_outcome's matter).
         const int open = testboard::cellsText(window).count(u'.');
-        if (open > 0)
-            QCOMPARE(explained.takeFirst(),
-                     QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s"));
+        const QString openCells =
+            open > 0 ? QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s")
+                     : QString();
+        if (open > 0 || explained.value(0).startsWith(QStringLiteral("no solution: "))) {
+            const QString last = explained.takeFirst();
+            QVERIFY2(last == openCells ||
+                         last.startsWith(openCells + (open > 0 ? QStringLiteral(", ") : QString()) +
+                                         QStringLiteral("no solution: ")),
+                     qPrintable(last));
+        }
         QVERIFY2(!explained.isEmpty() &&
                      explained.takeFirst().startsWith(testboard::cellsText(window) + u' '),
                  qPrintable(board[1]));
@@ -433,16 +451,54 @@ void TestBatch::gridIsForAPerson()
             &out, &err),
         1);
     const QStringList solution = *testboard::fixtureCells(workedexample::solution);
-    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("line 1: solved\n\n")),
+    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("# line 1: solved\n\n")),
              qPrintable(out));
     QVERIFY(board::gridText(solution).startsWith(
         QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
     QCOMPARE(board::gridText(solution).count(u'\n'), 9);
-    QVERIFY2(out.contains(QStringLiteral("\nline 2: 81 open\n\n")), qPrintable(out));
-    QVERIFY2(
-        out.contains(QRegularExpression(QStringLiteral("\nline 3: contradictory, \\d+ open\n\n$"))),
-        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("\n# line 2: 81 open\n\n")), qPrintable(out));
+    QVERIFY2(out.contains(
+                 QRegularExpression(QStringLiteral("\n# line 3: contradictory, \\d+ open\n\n$"))),
+             qPrintable(out));
     QCOMPARE(out.count(u'\n'), 3 * 11);
+
+    // What it prints, with the explanation, reads back as the grids it shows.
+    QCOMPARE(runBatch({QStringLiteral("--grid"), QStringLiteral("--explain")},
+                      (workedexample::puzzle + u'\n' + clash + u'\n').toLatin1(), &out, &err),
+             1);
+    QStringList readBack;
+    for (const PuzzleReader::Item &item : PuzzleReader::readAll(out))
+        readBack << (item.cells ? board::gridText(*item.cells) : item.reason);
+    QCOMPARE(readBack.size(), 2);
+    QCOMPARE(readBack[0], board::gridText(solution));
+    QVERIFY2(out.contains(readBack[1]), qPrintable(readBack[1]));
+}
+
+// A puzzle spoilt by one wrong given (r1c5 = 7 in a book puzzle) whose run
+// leaves a cell without a candidate: the verdict, the explanation's last line
+// and the summary say "no solution", and the exit status is 1, with worker
+// processes too. A solved puzzle beside it changes nothing of that.
+void TestBatch::noSolutionIsTold()
+{
+    const QByteArray spoilt =
+        "531070000600195000098000060800060003400803001700020006060000280000419005000080079\n";
+    const QByteArray input = workedexample::puzzle.toLatin1() + '\n' + spoilt;
+    for (const QStringList &jobs : {QStringList(), QStringList{"--jobs", "2"}}) {
+        QString out, err;
+        QCOMPARE(runBatch(QStringList{"--grid", "--explain"} + jobs, input, &out, &err), 1);
+        QVERIFY2(out.contains(QStringLiteral("\n# 7 cells left open, no solution: r2c7 can hold "
+                                             "no digit\n")),
+                 qPrintable(out));
+        QVERIFY2(
+            out.endsWith(QStringLiteral("\n# line 2: no solution: r2c7 can hold no digit\n\n")),
+            qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\n# line 1: solved\n")), qPrintable(out));
+        QCOMPARE(withoutFigures(err),
+                 QStringLiteral("puzzles read: 2, filled completely: 1, contradictory: 0, "
+                                "no solution: 1\n"));
+    }
+    QString out, err;
+    QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
 }
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()
