@@ -60,4 +60,5 @@ private:
     int m_gridStart = 0;      // the line where the open grid starts, 0 when none is open
     QStringList m_gridCells;  // its cells so far, row by row
     bool m_afterGrid = false; // the last line completed a grid (a bottom border may follow)
+    int m_skippedRows = 0;    // rows so far of a grid refused at one of them, 0 when none
 };
