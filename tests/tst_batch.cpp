@@ -622,6 +622,12 @@ void TestBatch::helpSaysWhatTheProgramDoes()
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));
+    // What --explain's words mean: the checks of a pass, the boxes' numbers,
+    // and why a hidden single may be written a pass later.
+    const QString simplified = out.simplified();
+    for (const char *said : {"then makes the box check (boxes 1-9 in reading order",
+                             "in the next pass", "no solution"})
+        QVERIFY2(simplified.contains(QLatin1String(said)), said);
 }
 
 void TestBatch::closedStreamIsReported_data()

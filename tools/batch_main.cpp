@@ -108,14 +108,15 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
         "Input, in any mix: a line of 81 characters, 1-9 a given and '.', '0' or '-' an empty "
         "cell; a grid of 9 lines of 9 cells, with or without spaces, '|' between boxes and "
         "separator lines of '-' and '|' or '+' (qqwing's readable and compact forms), '_' "
-        "empty too; '#' comment lines; blank lines between puzzles.\n"
+        "empty too; qqwing's --csv form; '#' comment lines; blank lines between puzzles.\n"
         "Output: a line a puzzle: the 81 cell texts ('.' empty), a space, the 81 done flags "
         "(0/1), a space, the 729 candidates (0/1, candidate row by candidate row).\n"
         "Standard error: what is not a puzzle, contradicting givens (\"line 1: r1c1 and r1c2 "
         "both hold 7 in row 1 and box 1\"), error reports, each by the line where its puzzle "
         "starts, and a summary.\n"
-        "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens or inputs left "
-        "disabled, 2 a wrong command line, 3 input or output failed. See vakkenwerk-batch(6).\n\n"
+        "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens, a puzzle with "
+        "no solution or inputs left disabled, 2 a wrong command line, 3 input or output failed. "
+        "See vakkenwerk-batch(6).\n\n"
         "Example: qqwing --generate 3 | vakkenwerk-batch --grid --explain"));
     cli::addStandardOptions(parser);
     const QCommandLineOption pasteOption(
@@ -131,14 +132,23 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
     parser.addOption(shownOption);
     const QCommandLineOption explainOption(
         QStringLiteral("explain"),
-        QStringLiteral("Before each puzzle's output, a line for every digit the run writes, in "
-                       "order: the pass, the cell and digit (r4c5=6) and why, and how many cells "
-                       "are left open."));
+        QStringLiteral("Before each puzzle's output, a '#' comment line for every digit the run "
+                       "writes, in order: the pass, the cell and digit (r4c5=6) and why. Each of "
+                       "the 81 passes carries the placed digits into the candidates, then makes "
+                       "the box check (boxes 1-9 in reading order, 1 top left, 9 bottom right), "
+                       "the row check and the column check. 'Its last candidate' was met by the "
+                       "check named; 'the only place for 6 in box 5, found by the box check of "
+                       "pass 1' is a hidden single: that check narrowed the cell to the digit, "
+                       "and a later check wrote it, in the next pass where the checks after it "
+                       "had passed the cell. A last line gives the cells left open and whether "
+                       "the run came to a dead end (no solution)."));
     parser.addOption(explainOption);
     const QCommandLineOption gridOption(
         QStringLiteral("grid"),
-        QStringLiteral("Print each result as a 9-line grid and a verdict (solved, N open, "
-                       "contradictory), for a person to read."));
+        QStringLiteral("Print each result as a 9-line grid and a verdict as a '#' comment "
+                       "(solved, N open, contradictory, or no solution: an open cell with no "
+                       "candidate left, or a digit with no place left in a row, column or box), "
+                       "for a person to read; the output reads back as input."));
     parser.addOption(gridOption);
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"),
