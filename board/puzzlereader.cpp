@@ -4,7 +4,6 @@
 #include "platform/characters.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -168,10 +167,10 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         const int rowsBefore = int(m_gridCells.size() / 9);
         m_gridStart = 0;
         m_gridCells.clear();
-        if (kept.size() == 9) {
-            const auto bad = std::find_if(kept.cbegin(), kept.cend(), [](const QString &c) {
-                return !board::isDigit(c) && !emptyInGrid(c);
-            });
+        const auto bad = std::find_if(kept.cbegin(), kept.cend(), [](const QString &c) {
+            return !board::isDigit(c) && !emptyInGrid(c);
+        });
+        if (bad != kept.cend()) {
             reason = board::notACell(*bad, true);
         } else if (open) {
             reason = QStringLiteral("a grid row of %1 cells, a row has 9").arg(kept.size());
@@ -180,9 +179,9 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
                          .arg(kept.size());
         }
         items << Item{m_line, std::nullopt, reason};
-        // Outside a grid, only a row that is one cell off is taken for the
-        // first row of one.
-        if (open || std::abs(kept.size() - 9) <= 1)
+        // Outside a grid, only a row of nine with a typo is taken for the first
+        // row of one: a line such as a date is not, and the grid after it is read.
+        if (open || (kept.size() == 9 && bad != kept.cend()))
             m_skippedRows = rowsBefore + 1;
         if (m_skippedRows == 9) {
             m_skippedRows = 0;

@@ -187,7 +187,12 @@ void TestBatch::readsPuzzleForms_data()
     QTest::newRow("a typo in a framed grid") << bordered.left(26 + 4) + u'o' + bordered.mid(26 + 5) + p << false << "2: error: " + typo + got.arg(14);
     QTest::newRow("a typo in a grid's last row") << forms::plainGrid(p).left(85) + u'o' + forms::plainGrid(p).mid(86) + p << false << "9: error: " + typo + got.arg(10);
     QTest::newRow("a short row in a grid") << shortRow + p << false << QStringLiteral("4: error: a grid row of 8 cells, a row has 9\n") + got.arg(10);
-    QTest::newRow("a blank line ends a refused grid") << typoIn3.left(40) + u'\n' + forms::plainGrid(p) << false << "3: error: " + typo + got.arg(6);
+    QString typoShort = forms::plainGrid(p);
+    typoShort.replace(4 * 10 + 3, 2, u'o');
+    QTest::newRow("a short row with a typo in a grid") << typoShort + p << false << "5: error: " + typo + got.arg(10);
+    QTest::newRow("a date before a grid is no row of it") << "2026-12-15\n" + forms::plainGrid(p) << false
+        << QStringLiteral("1: error: has 10 cells, a grid row has 9 and a puzzle line 81\n") + got.arg(2);
+        QTest::newRow("a blank line ends a refused grid") << typoIn3.left(40) + u'\n' + forms::plainGrid(p) << false << "3: error: " + typo + got.arg(6);
     QTest::newRow("too few cells with bars") << QStringLiteral("1 2 | 3\n") << false << QStringLiteral("1: error: has 3 cells, a grid row has 9 and a puzzle line 81\n");
     QTest::newRow("a line too short") << QStringLiteral("12345\n") + p << false << QStringLiteral("1: error: has 5 cells, a grid row has 9 and a puzzle line 81\n") + got.arg(2);
     QTest::newRow("a line too long") << p + "..\n" << false << QStringLiteral("1: error: has 83 characters, a puzzle has 81\n");
