@@ -90,6 +90,7 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         line.remove(0, 1); // the byte order mark some editors write first
     QList<Item> items;
     const bool afterGrid = std::exchange(m_afterGrid, false);
+    const bool afterRefusedRow = std::exchange(m_afterRefusedRow, false);
 
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty()) {
@@ -146,13 +147,16 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
     m_skippedRows = 0;
 
     if (row && kept.size() == 9 && cellCount(kept) == 9) {
-        if (!m_gridStart)
+        if (!m_gridStart) {
             m_gridStart = m_line;
+            m_quietGrid = afterRefusedRow;
+        }
         for (const QString &c : kept)
             m_gridCells << (board::isDigit(c) ? c : QString());
         if (m_gridCells.size() == 81) {
             items << Item{m_gridStart, m_gridCells, QString()};
             m_gridStart = 0;
+            m_quietGrid = false;
             m_gridCells.clear();
             m_afterGrid = true;
         }
@@ -167,6 +171,7 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         const int rowsBefore = int(m_gridCells.size() / 9);
         m_gridStart = 0;
         m_gridCells.clear();
+        m_quietGrid = false;
         const auto bad = std::find_if(kept.cbegin(), kept.cend(), [](const QString &c) {
             return !board::isDigit(c) && !emptyInGrid(c);
         });
@@ -183,6 +188,8 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         // row of one: a line such as a date is not, and the grid after it is read.
         if (open || (kept.size() == 9 && bad != kept.cend()))
             m_skippedRows = rowsBefore + 1;
+        else
+            m_afterRefusedRow = true; // the first row of a grid, if 8 rows follow it
         if (m_skippedRows == 9) {
             m_skippedRows = 0;
             m_afterGrid = true;
@@ -232,6 +239,12 @@ void PuzzleReader::closeGrid(QList<Item> *items)
     if (!m_gridStart)
         return;
     const qsizetype rows = m_gridCells.size() / 9;
+    if (std::exchange(m_quietGrid, false) && rows == 8) {
+        // The rest of a grid whose first row was refused.
+        m_gridStart = 0;
+        m_gridCells.clear();
+        return;
+    }
     *items << Item{m_gridStart, std::nullopt,
                    rows == 0 ? QStringLiteral("a grid border with no rows after it")
                              : QStringLiteral("a grid of %1 row%2, a grid has 9")

@@ -65,8 +65,10 @@ private:
 
     bool m_paste;
     int m_line = 0;
-    int m_gridStart = 0;      // the line where the open grid starts, 0 when none is open
-    QStringList m_gridCells;  // its cells so far, row by row
-    bool m_afterGrid = false; // the last line completed a grid (a bottom border may follow)
-    int m_skippedRows = 0;    // rows so far of a grid refused at one of them, 0 when none
+    int m_gridStart = 0;            // the line where the open grid starts, 0 when none is open
+    QStringList m_gridCells;        // its cells so far, row by row
+    bool m_afterGrid = false;       // the last line completed a grid (a bottom border may follow)
+    int m_skippedRows = 0;          // rows so far of a grid refused at one of them, 0 when none
+    bool m_afterRefusedRow = false; // the last line was refused as a row a cell off
+    bool m_quietGrid = false;       // the open grid follows such a row: 8 rows are the rest of it
 };
