@@ -51,24 +51,37 @@ void complain(const QString &program, const QString &text)
     std::fflush(stderr);
 }
 
-int closedStreamFailure(const QString &program, const char *what, const char *stream)
+int closedStreamFailure(const QString &program, const char *what, const char *stream, Style style)
 {
     complain(program,
-             QStringLiteral("%1: %2 is closed").arg(QLatin1String(what), QLatin1String(stream)));
+             QStringLiteral("%1: %2 is closed").arg(QLatin1String(what), QLatin1String(stream)) +
+                 ending(style));
     return ioFailed;
 }
 
-int answer(const QString &program, const QString &text, const ClosedStreams &closed)
+int answer(const QString &program, const QString &text, const ClosedStreams &closed, Style style)
 {
     constexpr const char *what = "cannot write standard output";
     if (closed.output)
-        return closedStreamFailure(program, what, "standard output");
+        return closedStreamFailure(program, what, "standard output", style);
     std::fputs(text.toLocal8Bit().constData(), stdout);
     if (std::fflush(stdout) == 0)
         return success;
     complain(program, QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                                   QString::fromLocal8Bit(std::strerror(errno))));
+                                                   QString::fromLocal8Bit(std::strerror(errno))) +
+                          ending(style));
     return ioFailed;
+}
+
+QString inOurStyle(QString text)
+{
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    // "Unknown option 'j'", "Missing value after '--jobs'": a capital that
+    // only begins the sentence.
+    if (text.size() > 1 && text[0].isUpper() && !text[1].isUpper())
+        text[0] = text[0].toLower();
+    return text;
 }
 
 void addStandardOptions(QCommandLineParser &parser)
@@ -82,16 +95,17 @@ void addStandardOptions(QCommandLineParser &parser)
 }
 
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
-                         const QString &program, const ClosedStreams &closed)
+                         const QString &program, const ClosedStreams &closed, Style style)
 {
     if (!parser.parse(arguments)) {
-        complain(program, parser.errorText() + QStringLiteral(" (try --help)"));
+        complain(program,
+                 inOurStyle(parser.errorText()) + QStringLiteral(" (try --help)") + ending(style));
         return badUsage;
     }
     if (parser.isSet(QStringLiteral("help")))
-        return answer(program, parser.helpText(), closed);
+        return answer(program, parser.helpText(), closed, style);
     if (parser.isSet(QStringLiteral("version")))
-        return answer(program, versionLine(program), closed);
+        return answer(program, versionLine(program), closed, style);
     return std::nullopt;
 }
 

@@ -45,9 +45,27 @@ QString versionLine(const QString &program);
 // Says `text` on standard error as one line: "PROGRAM: TEXT".
 void complain(const QString &program, const QString &text);
 
+// How a program's messages end. Both begin in lower case, as a message after
+// "PROGRAM: " does, and Qt's command-line parser's are put in the same form:
+// "unknown option 'j' (try --help)".
+enum class Style
+{
+    Plain,    // no full stop: "vakkenwerk-batch: unknown option 'j' (try --help)"
+    Sentences // one sentence each: "vakkenwerk: unknown option 'j' (try --help)."
+};
+inline QString ending(Style style)
+{
+    return style == Style::Sentences ? QStringLiteral(".") : QString();
+}
+
+// A message of Qt's ("Unknown option 'j'.", "Missing value after '--jobs'.")
+// in the form of ours, without the ending: "unknown option 'j'".
+QString inOurStyle(QString text);
+
 // Writes `text` (--help, --version) to standard output; the exit status that
 // follows: success, or ioFailed with the reason on standard error.
-int answer(const QString &program, const QString &text, const ClosedStreams &closed);
+int answer(const QString &program, const QString &text, const ClosedStreams &closed,
+           Style style = Style::Plain);
 
 // Adds -h/--help and -v/--version to `parser`, where --help lists them.
 void addStandardOptions(QCommandLineParser &parser);
@@ -58,9 +76,11 @@ void addStandardOptions(QCommandLineParser &parser);
 // option refused with one line on standard error (badUsage); nothing where
 // the program goes on.
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
-                         const QString &program, const ClosedStreams &closed);
+                         const QString &program, const ClosedStreams &closed,
+                         Style style = Style::Plain);
 
 // Says that a closed standard stream cannot be used; gives ioFailed.
-int closedStreamFailure(const QString &program, const char *what, const char *stream);
+int closedStreamFailure(const QString &program, const char *what, const char *stream,
+                        Style style = Style::Plain);
 
 } // namespace cli

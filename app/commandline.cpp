@@ -99,10 +99,35 @@ std::vector<QByteArray> qtArgumentsOf(const QCommandLineParser &parser, const ch
     return arguments;
 }
 
+// The program's messages are sentences (cli::Style::Sentences).
+constexpr cli::Style style = cli::Style::Sentences;
+
 int refuse(const QString &program, const QString &text)
 {
-    cli::complain(program, text);
+    cli::complain(program, text + cli::ending(style));
     return cli::badUsage;
+}
+
+// Whether an argument is a puzzle line although it begins with '-' (an empty
+// cell, "-" standing for one as "." does): it has a puzzle's 81 characters.
+// Such an argument is the PUZZLE, not an option.
+bool puzzleLikeOption(const QString &argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-') && characters(argument).size() == 81;
+}
+
+// The arguments with every puzzle line that begins with '-' moved after "--",
+// where the parser takes it as the PUZZLE.
+QStringList withPuzzlesAsArguments(const QStringList &words)
+{
+    QStringList options;
+    QStringList puzzles;
+    qsizetype i = 0;
+    for (; i < words.size() && words[i] != u"--"; ++i)
+        (i > 0 && puzzleLikeOption(words[i]) ? puzzles : options) << words[i];
+    if (puzzles.isEmpty())
+        return words;
+    return options + QStringList{QStringLiteral("--")} + puzzles + words.mid(i + 1);
 }
 
 // Why `path` names no file that can be looked at: 0 where it names one, else
@@ -125,22 +150,38 @@ bool meantAsLine(const QString &argument)
 }
 
 // The first puzzle of what a file or standard input holds, in any form that
-// PuzzleReader reads. Reads no further than the item after it, which, if there
-// is one, is mentioned in *notes.
+// PuzzleReader reads. Text before it that is no puzzle is named in *notes, as
+// the batch companion names it, and passed over. Reads no further than the
+// item after the puzzle, which, if there is one, is mentioned in *notes.
 std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QString *error,
                                        QStringList *notes)
 {
     PuzzleReader reader;
     std::optional<PuzzleReader::Item> first;
+    std::optional<PuzzleReader::Item> firstRefused;
+    QStringList refused;
+    int moreRefused = 0;
     bool more = false;
     const auto take = [&](const QList<PuzzleReader::Item> &items) {
         for (const PuzzleReader::Item &item : items) {
-            if (!first)
-                first = item;
-            else
+            if (first) {
                 more = true;
+            } else if (item.cells) {
+                first = item;
+            } else {
+                if (!firstRefused)
+                    firstRefused = item;
+                constexpr int shown = 5;
+                if (refused.size() < shown)
+                    refused << QStringLiteral("%1, line %2: not a puzzle: %3")
+                                   .arg(source)
+                                   .arg(item.line)
+                                   .arg(item.reason);
+                else
+                    ++moreRefused;
+            }
         }
-        return first && (!first->cells || more); // enough read
+        return first && more; // enough read
     };
     for (bool enough = false; !enough;) {
         QByteArray line = file.readLine(maxLineBytes + 1); // at most maxLineBytes
@@ -164,17 +205,25 @@ std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QStri
             enough = take(reader.feed(QString::fromUtf8(line))); // the last line, unended
         }
     }
-    if (!first) {
+    if (!first && !firstRefused) {
         *error = QStringLiteral("%1 holds no puzzle").arg(source);
         return std::nullopt;
     }
-    if (!first->cells) {
+    if (!first) {
         *error = QStringLiteral("%1 holds no puzzle at line %2: %3")
                      .arg(source)
-                     .arg(first->line)
-                     .arg(first->reason);
+                     .arg(firstRefused->line)
+                     .arg(firstRefused->reason);
         return std::nullopt;
     }
+    *notes << refused;
+    if (moreRefused > 0)
+        *notes << QStringLiteral("%1 holds %2 before line %3")
+                      .arg(source, moreRefused == 1
+                                       ? QStringLiteral("1 more line that is not a puzzle")
+                                       : QStringLiteral("%1 more lines that are not puzzles")
+                                             .arg(moreRefused))
+                      .arg(first->line);
     if (more) {
         *notes << QStringLiteral("%1 holds more puzzles; the window opens the first, from line %2")
                       .arg(source)
@@ -199,7 +248,7 @@ std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *err
         QString reason;
         auto cells = board::parsePuzzle(argument, false, &reason);
         if (!cells)
-            *error = QStringLiteral("the argument is not a puzzle (%1) nor a file").arg(reason);
+            *error = QStringLiteral("the argument names no file and is no puzzle: %1").arg(reason);
         return cells;
     } else {
         source = QStringLiteral("'%1'").arg(argument);
@@ -268,7 +317,8 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
                                  QStringLiteral("[PUZZLE]"));
     addQtOptions(parser);
 
-    if (const auto status = cli::parse(parser, words, program, closed))
+    if (const auto status =
+            cli::parse(parser, withPuzzlesAsArguments(words), program, closed, style))
         return *status;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
@@ -286,13 +336,13 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
     // Read from, a closed standard input would be /dev/null (or, without
     // cli::guardStandardStreams, whatever Qt opened in its place).
     if (closed.input && positional.value(0) == u"-")
-        return refuse(program, QStringLiteral("cannot read standard input: it is closed."));
+        return refuse(program, QStringLiteral("cannot read standard input: it is closed"));
     if (!positional.isEmpty()) {
         QString error;
         QStringList notes;
         start.givens = readPuzzle(positional.constFirst(), &error, &notes);
         if (!start.givens)
-            return refuse(program, error + u'.');
+            return refuse(program, error);
         for (const QString &note : std::as_const(notes))
             std::fprintf(stderr, "%s: %s.\n", qPrintable(program), qPrintable(note));
     }

@@ -54,16 +54,21 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
         } else if (paste && printable) {
             cells << c;
         } else {
-            *error =
-                QStringLiteral("character %1 is '%2', not a digit 1-9 or one of . 0 -")
-                    .arg(i + 1)
-                    .arg(QChar::isPrint(first)
-                             ? c
-                             : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0')));
+            *error = QStringLiteral("character %1: ").arg(i + 1) + notACell(c, false);
             return std::nullopt;
         }
     }
     return cells;
+}
+
+QString notACell(const QString &character, bool inGrid)
+{
+    const char32_t first = character.isEmpty() ? 0 : character.toUcs4().constFirst();
+    const QString shown = QChar::isPrint(first)
+                              ? character
+                              : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("'%1' is not a cell (1–9, or %2 for an empty one)")
+        .arg(shown, inGrid ? QStringLiteral(". 0 - _") : QStringLiteral(". 0 -"));
 }
 
 bool isDigit(const QString &text)

@@ -28,6 +28,12 @@ TCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 // with the reason in *error.
 std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString *error);
 
+// Why `character` is refused as a cell of a puzzle line, or of a grid row
+// (`inGrid`, where "_" is an empty cell too): "'o' is not a cell (1–9, or . 0
+// - _ for an empty one)"; a character that cannot be shown as it is is given
+// as its code ("\u0009").
+QString notACell(const QString &character, bool inGrid);
+
 // Whether a cell text is a digit "1".."9".
 bool isDigit(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "board/boardio.h"
 #include "platform/characters.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -39,12 +40,43 @@ bool separatorLine(const QStringList &kept)
     return cross || kept.size() != 9;
 }
 
-QString shown(const QString &c)
+// How many of `kept` can be cells of a grid row.
+qsizetype cellCount(const QStringList &kept)
 {
-    const char32_t first = c.toUcs4().constFirst();
-    return QChar::isPrint(first)
-               ? c
-               : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0'));
+    return std::count_if(kept.cbegin(), kept.cend(),
+                         [](const QString &c) { return board::isDigit(c) || emptyInGrid(c); });
+}
+
+// Whether a line that is no puzzle was meant as cells rather than as words: more
+// than half of its marks can be cells.
+bool meantAsCells(const QStringList &kept)
+{
+    return cellCount(kept) * 2 > kept.size();
+}
+
+// A line meant as cells that is no longer than this is taken for a grid row
+// (one with a cell too few or too many), a longer one for a puzzle line.
+constexpr qsizetype longestRow = 18;
+
+// The header of qqwing's --csv output: "Puzzle," or "Puzzle,Solution,".
+bool csvHeader(const QString &line)
+{
+    const QStringList fields = line.trimmed().split(u',');
+    if (fields.size() < 2 || fields[0].compare(u"puzzle", Qt::CaseInsensitive) != 0)
+        return false;
+    return std::all_of(fields.cbegin() + 1, fields.cend(), [](const QString &field) {
+        return field.isEmpty() || field.compare(u"solution", Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Text shown in a message, cut short where it is long.
+QString quoted(const QString &text)
+{
+    const QStringList shown = characters(text);
+    constexpr qsizetype longest = 40;
+    if (shown.size() <= longest)
+        return u'\'' + text + u'\'';
+    return u'\'' + shown.mid(0, longest - 1).join(QString()) + QStringLiteral("…'");
 }
 
 } // namespace
@@ -58,14 +90,17 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         line.remove(0, 1); // the byte order mark some editors write first
     QList<Item> items;
     const bool afterGrid = std::exchange(m_afterGrid, false);
+    const bool afterRefusedRow = std::exchange(m_afterRefusedRow, false);
 
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty()) {
+        m_skippedRows = 0;
         closeGrid(&items);
         return items;
     }
     QString reason;
-    if (!m_gridStart) {
+    const bool inGrid = m_gridStart != 0 || m_skippedRows != 0;
+    if (!inGrid) {
         if (auto cells = board::parsePuzzle(line, m_paste, &reason)) {
             items << Item{m_line, std::move(cells), QString()};
             return items;
@@ -75,52 +110,105 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         m_afterGrid = afterGrid;
         return items;
     }
+    if (!inGrid && line.contains(u',')) {
+        // qqwing's --csv form: a header, then "PUZZLE,SOLUTION," or "PUZZLE,".
+        if (csvHeader(line))
+            return items;
+        const QString field = line.section(u',', 0, 0).trimmed();
+        QString why;
+        if (auto cells = board::parsePuzzle(field, m_paste, &why)) {
+            items << Item{m_line, std::move(cells), QString()};
+            return items;
+        }
+        if (!field.isEmpty() && meantAsCells(marks(field))) {
+            closeGrid(&items);
+            items << Item{m_line, std::nullopt, QStringLiteral("first csv field: ") + why};
+            return items;
+        }
+    }
 
     const QStringList kept = marks(line);
     if (separatorLine(kept)) {
-        if (!m_gridStart && !afterGrid)
+        if (!m_gridStart && !m_skippedRows && !afterGrid)
             m_gridStart = m_line; // a top border
         m_afterGrid = afterGrid;
         return items;
     }
 
-    if (kept.size() == 9) {
-        qsizetype bad = -1;
-        for (qsizetype i = 0; i < 9 && bad < 0; ++i)
-            if (!board::isDigit(kept[i]) && !emptyInGrid(kept[i]))
-                bad = i;
-        if (bad < 0) {
-            if (!m_gridStart)
-                m_gridStart = m_line;
-            for (const QString &c : kept)
-                m_gridCells << (board::isDigit(c) ? c : QString());
-            if (m_gridCells.size() == 81) {
-                items << Item{m_gridStart, m_gridCells, QString()};
-                m_gridStart = 0;
-                m_gridCells.clear();
-                m_afterGrid = true;
-            }
-            return items;
+    const bool row = meantAsCells(kept) && kept.size() <= longestRow;
+    if (row && m_skippedRows) {
+        // The rest of a grid already refused at one of its rows.
+        if (++m_skippedRows == 9) {
+            m_skippedRows = 0;
+            m_afterGrid = true; // a bottom border may follow
         }
-        closeGrid(&items);
-        items << Item{
-            m_line, std::nullopt,
-            QStringLiteral("cell %1 of the row is '%2', not a digit 1-9 or one of . 0 - _")
-                .arg(bad + 1)
-                .arg(shown(kept[bad]))};
+        return items;
+    }
+    m_skippedRows = 0;
+
+    if (row && kept.size() == 9 && cellCount(kept) == 9) {
+        if (!m_gridStart) {
+            m_gridStart = m_line;
+            m_quietGrid = afterRefusedRow;
+        }
+        for (const QString &c : kept)
+            m_gridCells << (board::isDigit(c) ? c : QString());
+        if (m_gridCells.size() == 81) {
+            items << Item{m_gridStart, m_gridCells, QString()};
+            m_gridStart = 0;
+            m_quietGrid = false;
+            m_gridCells.clear();
+            m_afterGrid = true;
+        }
+        return items;
+    }
+
+    if (row) {
+        // A grid row with a cell that is none, or with a cell too few or too
+        // many: the grid it belongs to is refused here, once, and the rest of
+        // its rows are passed over.
+        const bool open = m_gridStart != 0;
+        const int rowsBefore = int(m_gridCells.size() / 9);
+        m_gridStart = 0;
+        m_gridCells.clear();
+        m_quietGrid = false;
+        const auto bad = std::find_if(kept.cbegin(), kept.cend(), [](const QString &c) {
+            return !board::isDigit(c) && !emptyInGrid(c);
+        });
+        if (bad != kept.cend()) {
+            reason = board::notACell(*bad, true);
+        } else if (open) {
+            reason = QStringLiteral("a grid row of %1 cells, a row has 9").arg(kept.size());
+        } else {
+            reason = QStringLiteral("has %1 cells, a grid row has 9 and a puzzle line 81")
+                         .arg(kept.size());
+        }
+        items << Item{m_line, std::nullopt, reason};
+        // Outside a grid, only a row of nine with a typo is taken for the first
+        // row of one: a line such as a date is not, and the grid after it is read.
+        if (open || (kept.size() == 9 && bad != kept.cend()))
+            m_skippedRows = rowsBefore + 1;
+        else
+            m_afterRefusedRow = true; // the first row of a grid, if 8 rows follow it
+        if (m_skippedRows == 9) {
+            m_skippedRows = 0;
+            m_afterGrid = true;
+        }
         return items;
     }
 
     closeGrid(&items);
-    if (kept.size() == 81) {
+    if (!meantAsCells(kept)) {
+        reason =
+            QStringLiteral("text, not cells (%1); comment lines start with #").arg(quoted(trimmed));
+    } else if (kept.size() == 81) {
         // A puzzle line with spaces or bars between its cells.
         if (auto cells = board::parsePuzzle(kept.join(QString()), m_paste, &reason)) {
             items << Item{m_line, std::move(cells), QString()};
             return items;
         }
     } else if (kept.size() != characters(line).size()) {
-        reason =
-            QStringLiteral("has %1 cells, a grid row has 9 and a puzzle line 81").arg(kept.size());
+        reason = QStringLiteral("has %1 cells, a puzzle line has 81").arg(kept.size());
     } else if (reason.isEmpty()) {
         board::parsePuzzle(line, m_paste, &reason);
     }
@@ -132,6 +220,7 @@ QList<PuzzleReader::Item> PuzzleReader::refuse(const QString &reason)
 {
     ++m_line;
     m_afterGrid = false;
+    m_skippedRows = 0;
     QList<Item> items;
     closeGrid(&items);
     items << Item{m_line, std::nullopt, reason};
@@ -150,6 +239,12 @@ void PuzzleReader::closeGrid(QList<Item> *items)
     if (!m_gridStart)
         return;
     const qsizetype rows = m_gridCells.size() / 9;
+    if (std::exchange(m_quietGrid, false) && rows == 8) {
+        // The rest of a grid whose first row was refused.
+        m_gridStart = 0;
+        m_gridCells.clear();
+        return;
+    }
     *items << Item{m_gridStart, std::nullopt,
                    rows == 0 ? QStringLiteral("a grid border with no rows after it")
                              : QStringLiteral("a grid of %1 row%2, a grid has 9")

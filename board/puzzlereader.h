@@ -14,11 +14,19 @@
 //     "|" between boxes and separator lines of "-" and "|" or "+" (as qqwing
 //     prints its readable grid, or its compact one without them); in a grid,
 //     ".", "0", "-" and "_" are empty cells;
-//   - lines that begin with "#" are comments; blank lines stand between puzzles.
+//   - qqwing's --csv form: a header "Puzzle," or "Puzzle,Solution,", then
+//     "PUZZLE,SOLUTION," or "PUZZLE," a line;
+//   - lines that begin with "#" are comments (the batch companion writes its
+//     explanations and verdicts so, and its output reads back); blank lines
+//     stand between puzzles.
 //
 // Each line is fed in turn; a puzzle is handed back once its last line is in,
 // numbered by the line where it starts. Text that is none of these forms is
-// handed back as a refusal with one sentence's worth of reason.
+// handed back as a refusal with one sentence's worth of reason, once for each
+// puzzle that it spoils: a grid with a bad row (a cell that is none, a cell too
+// few or too many) is refused at that row, and the rest of its rows are passed
+// over; a line of words is refused as text, with the reminder that comment
+// lines start with "#".
 class PuzzleReader
 {
 public:
@@ -57,7 +65,10 @@ private:
 
     bool m_paste;
     int m_line = 0;
-    int m_gridStart = 0;      // the line where the open grid starts, 0 when none is open
-    QStringList m_gridCells;  // its cells so far, row by row
-    bool m_afterGrid = false; // the last line completed a grid (a bottom border may follow)
+    int m_gridStart = 0;            // the line where the open grid starts, 0 when none is open
+    QStringList m_gridCells;        // its cells so far, row by row
+    bool m_afterGrid = false;       // the last line completed a grid (a bottom border may follow)
+    int m_skippedRows = 0;          // rows so far of a grid refused at one of them, 0 when none
+    bool m_afterRefusedRow = false; // the last line was refused as a row a cell off
+    bool m_quietGrid = false;       // the open grid follows such a row: 8 rows are the rest of it
 };

@@ -234,6 +234,10 @@ void TestAccessibility::everyRunIsAnnounced_data()
 
     QString oneOpen = workedexample::solution;
     oneOpen[40] = u'.';
+    QString repeated = workedexample::solution;
+    repeated[1] = repeated[0];
+    QString clash = workedexample::puzzle;
+    clash[0] = u'8'; // as r1c8
     // clang-format off
     QTest::newRow("solved by the run") << workedexample::puzzle << 1
                                        << "59 vakken ingevuld, puzzel opgelost";
@@ -245,6 +249,18 @@ void TestAccessibility::everyRunIsAnnounced_data()
     QTest::newRow("needs more")        << "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
                                           "......5.....6.1..235.9...7" << 1
                                        << "15 vakken ingevuld, 39 open";
+    // No solution: the first dead end the run leaves, or a digit twice in a
+    // group, full grid or not.
+    QTest::newRow("a cell with no candidate")
+        << "531.7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79" << 1
+        << "43 vakken ingevuld, geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten";
+    QTest::newRow("a digit with no place")
+        << "32..6....5...2.8.91...4..3........5.....83....5..9..648....4...24.63.5..........6" << 1
+        << "16 vakken ingevuld, geen oplossing: geen plaats meer voor 4 in rij 5";
+    QTest::newRow("full grid with a repeat") << repeated << 1
+                                             << "0 vakken ingevuld, geen oplossing: 1 staat twee keer in rij 1";
+    QTest::newRow("givens that contradict") << clash << 1
+                                            << "51 vakken ingevuld, geen oplossing: 8 staat twee keer in rij 1";
     // clang-format on
 }
 

@@ -32,6 +32,7 @@ private slots:
     void explainsTheWorkedExample();
     void explanationFollowsTheRunsWrites();
     void gridIsForAPerson();
+    void noSolutionIsTold();
     void pastedTextIsReportedAndInputsComeBack();
     void readsLinesWithBoundedMemory_data();
     void readsLinesWithBoundedMemory();
@@ -109,18 +110,18 @@ void TestBatch::parsesPuzzleLines_data()
     QTest::newRow("givens") << QStringLiteral("12") + dots.mid(2) << false << QStringLiteral("1|2") + QString(79, u'|');
     QTest::newRow("too short") << dots.left(80) << false << "error: has 80 characters, a puzzle has 81";
     QTest::newRow("too long") << dots + u'.' << false << "error: has 82 characters, a puzzle has 81";
-    QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false << "error: character 1 is 'a', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("letter") << QStringLiteral("a") + dots.mid(1) << false << "error: character 1: 'a' is not a cell (1–9, or . 0 - for an empty one)";
     QTest::newRow("pasted letter") << QStringLiteral("a") + dots.mid(1) << true << QStringLiteral("a") + QString(80, u'|');
     // Characters as a person sees them: an emoji, a flag (two code points) and
     // a letter with a combining accent are one character each.
     QTest::newRow("emoji counts once") << dots.left(79) + QStringLiteral("\U0001F600") << true << "error: has 80 characters, a puzzle has 81";
-    QTest::newRow("emoji shown whole") << dots.left(80) + QStringLiteral("\U0001F600") << false << "error: character 81 is '\U0001F600', not a digit 1-9 or one of . 0 -";
+    QTest::newRow("emoji shown whole") << dots.left(80) + QStringLiteral("\U0001F600") << false << "error: character 81: '\U0001F600' is not a cell (1–9, or . 0 - for an empty one)";
     QTest::newRow("pasted emoji") << QStringLiteral("\U0001F600") + dots.mid(1) << true << QStringLiteral("\U0001F600") + QString(80, u'|');
     QTest::newRow("pasted flag") << dots.left(80) + QStringLiteral("\U0001F1F3\U0001F1F1") << true << QString(80, u'|') + QStringLiteral("\U0001F1F3\U0001F1F1");
-    QTest::newRow("digit with an accent is no digit") << QStringLiteral("1\u0301") + dots.mid(1) << false << QStringLiteral("error: character 1 is '1\u0301', not a digit 1-9 or one of . 0 -");
-    QTest::newRow("control character shown as its code") << dots.left(80) + u'\t' << true << "error: character 81 is '\\u0009', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41 is ' ', not a digit 1-9 or one of . 0 -";
-    QTest::newRow("no-break space, even pasting") << dots.left(40) + QChar(0x00A0) + dots.mid(41) << true << QStringLiteral("error: character 41 is '\u00A0', not a digit 1-9 or one of . 0 -");
+    QTest::newRow("digit with an accent is no digit") << QStringLiteral("1\u0301") + dots.mid(1) << false << QStringLiteral("error: character 1: '1\u0301' is not a cell (1–9, or . 0 - for an empty one)");
+    QTest::newRow("control character shown as its code") << dots.left(80) + u'\t' << true << "error: character 81: '\\u0009' is not a cell (1–9, or . 0 - for an empty one)";
+    QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41: ' ' is not a cell (1–9, or . 0 - for an empty one)";
+    QTest::newRow("no-break space, even pasting") << dots.left(40) + QChar(0x00A0) + dots.mid(41) << true << QStringLiteral("error: character 41: '\u00A0' is not a cell (1–9, or . 0 - for an empty one)");
     // clang-format on
 }
 
@@ -171,12 +172,43 @@ void TestBatch::readsPuzzleForms_data()
     QTest::newRow("grid cut short by a line") << forms::plainGrid(p).left(10) + p + u'\n' << false << QStringLiteral("1: error: a grid of 1 row, a grid has 9\n") + got.arg(2);
     QTest::newRow("grid cut short by the end") << forms::plainGrid(p).left(80) << false << QStringLiteral("1: error: a grid of 8 rows, a grid has 9\n");
     QTest::newRow("a border and nothing") << QStringLiteral("+-----+\n\n") << false << QStringLiteral("1: error: a grid border with no rows after it\n");
-    QTest::newRow("a bad cell in a row") << QStringLiteral("1 2 3 4 5 6 7 8 x\n") << false << QStringLiteral("1: error: cell 9 of the row is 'x', not a digit 1-9 or one of . 0 - _\n");
-    QTest::newRow("a bad row ends its grid") << forms::plainGrid(p).left(20) + "12345678?\n" << false
-        << QStringLiteral("1: error: a grid of 2 rows, a grid has 9\n3: error: cell 9 of the row is '?', not a digit 1-9 or one of . 0 - _\n");
+    // A grid with a bad row is refused once, at that row; the rest of its
+    // rows are passed over, and what follows them is read afresh.
+    const QString typo = QStringLiteral("'o' is not a cell (1–9, or . 0 - _ for an empty one)\n");
+    QString typoIn3 = forms::plainGrid(p);
+    typoIn3[2 * 10 + 4] = u'o';
+    QString typoIn1 = readable;
+    typoIn1[5] = u'o';
+    QString shortRow = forms::plainGrid(p);
+    shortRow.remove(3 * 10 + 2, 1);
+    QTest::newRow("a bad cell in a row") << QStringLiteral("1 2 3 4 5 6 7 8 x\n") << false << QStringLiteral("1: error: 'x' is not a cell (1–9, or . 0 - _ for an empty one)\n");
+    QTest::newRow("a typo in a grid's 3rd row") << typoIn3 + p << false << "3: error: " + typo + got.arg(10);
+    QTest::newRow("a typo in a grid's 1st row") << typoIn1 + u'\n' + p << false << "1: error: " + typo + got.arg(13);
+    QTest::newRow("a typo in a framed grid") << bordered.left(26 + 4) + u'o' + bordered.mid(26 + 5) + p << false << "2: error: " + typo + got.arg(14);
+    QTest::newRow("a typo in a grid's last row") << forms::plainGrid(p).left(85) + u'o' + forms::plainGrid(p).mid(86) + p << false << "9: error: " + typo + got.arg(10);
+    QTest::newRow("a short row in a grid") << shortRow + p << false << QStringLiteral("4: error: a grid row of 8 cells, a row has 9\n") + got.arg(10);
+    QString typoShort = forms::plainGrid(p);
+    typoShort.replace(4 * 10 + 3, 2, u'o');
+    QTest::newRow("a short row with a typo in a grid") << typoShort + p << false << "5: error: " + typo + got.arg(10);
+    QTest::newRow("a date before a grid is no row of it") << "2026-12-15\n" + forms::plainGrid(p) << false
+        << QStringLiteral("1: error: has 10 cells, a grid row has 9 and a puzzle line 81\n") + got.arg(2);
+        QTest::newRow("a blank line ends a refused grid") << typoIn3.left(40) + u'\n' + forms::plainGrid(p) << false << "3: error: " + typo + got.arg(6);
     QTest::newRow("too few cells with bars") << QStringLiteral("1 2 | 3\n") << false << QStringLiteral("1: error: has 3 cells, a grid row has 9 and a puzzle line 81\n");
-    QTest::newRow("a line too short") << QStringLiteral("12345\n") << false << QStringLiteral("1: error: has 5 characters, a puzzle has 81\n");
-    QTest::newRow("a csv header") << QStringLiteral("Puzzle,\n") + p + u',' << false << QStringLiteral("1: error: has 7 characters, a puzzle has 81\n2: error: has 82 characters, a puzzle has 81\n");
+    QTest::newRow("a line too short") << QStringLiteral("12345\n") + p << false << QStringLiteral("1: error: has 5 cells, a grid row has 9 and a puzzle line 81\n") + got.arg(2);
+    QTest::newRow("a line too long") << p + "..\n" << false << QStringLiteral("1: error: has 83 characters, a puzzle has 81\n");
+    QTest::newRow("a line with spaces too short") << p.left(40).split(QString(), Qt::SkipEmptyParts).join(u' ') + u'\n' << false << QStringLiteral("1: error: has 40 cells, a puzzle line has 81\n");
+    // Words are no cells: said once a line, with the way to keep them.
+    QTest::newRow("prose before a grid") << "Puzzle from the web site\n" + readable << false
+        << QStringLiteral("1: error: text, not cells ('Puzzle from the web site'); comment lines start with #\n") + got.arg(2);
+    QTest::newRow("long prose is cut short") << QStringLiteral("Today's puzzle, from the newspaper of Saturday 12 December\n") << false
+        << QStringLiteral("1: error: text, not cells ('Today's puzzle, from the newspaper of S…'); comment lines start with #\n");
+    // qqwing --csv, with and without --solution.
+    QTest::newRow("qqwing's csv") << QStringLiteral("Puzzle,\n") + p + u',' << false << got.arg(2);
+    QTest::newRow("qqwing's csv with solutions") << "Puzzle,Solution,\n" + p + u',' + s + ",\n" + p + u',' + s + ",\n" << false << got.arg(2) + got.arg(3);
+    QTest::newRow("a csv row that is no puzzle") << QStringLiteral("12345,\n") << false << QStringLiteral("1: error: first csv field: has 5 characters, a puzzle has 81\n");
+    // What the batch companion prints with --grid and --explain reads back.
+    QTest::newRow("--grid and --explain output") << "# pass 1: r1c1=1: the only place for 1 in box 1, found by the box check of pass 1\n"
+        "# 3 cells left open, no solution: r2c7 can hold no digit\n" + board::gridText(*testboard::fixtureCells(p)) + "# line 1: solved\n\n" << false << got.arg(3);
     QTest::newRow("# is a comment") << u'#' + p.mid(1) << false << QString();
     QTest::newRow("# is a pasted cell with --paste") << u'#' + p.mid(1) << true << QStringLiteral("1: #") + p.mid(1) + u'\n';
     QTest::newRow("a byte order mark first") << QChar(0xFEFF) + forms::plainGrid(p) << false << got.arg(1);
@@ -216,8 +248,7 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     QVERIFY(out[0].startsWith(workedexample::solution + u' ' + QString(81, u'1')));
     QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' +
                               QString(80, u'0')));
-    QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 characters")),
-             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 cells")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")),
              qPrintable(err));
 }
@@ -245,7 +276,7 @@ void TestBatch::mixedInputGivesWhatLinesGive()
         QStringLiteral("line %1: not a puzzle: has 4 cells, a grid row has 9 and a puzzle line 81\n"
                        "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
                        "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
-                       "puzzles read: 4, filled completely: 2, contradictory: 1\n");
+                       "puzzles read: 4, filled completely: 2, contradictory: 1, no solution: 0\n");
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
@@ -272,6 +303,11 @@ void TestBatch::explainsTheWorkedExample()
              0);
     QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(lines.takeLast().startsWith(workedexample::solution + u' '));
+    // Comments to the reader of puzzles, so that the output reads back.
+    for (QString &line : lines) {
+        QVERIFY2(line.startsWith(QStringLiteral("# ")), qPrintable(line));
+        line.remove(0, 2);
+    }
     const QRegularExpression step(QStringLiteral("^pass (\\d+): r(\\d)c(\\d)=(\\d): (its last "
                                                  "candidate, found by the (box|row|column) check|"
                                                  "the only place for \\4 in (box|row|column) "
@@ -302,7 +338,7 @@ void TestBatch::explainsTheWorkedExample()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^pass 2:"))).size(), 68 - 36);
     // A run that leaves cells open says how many, last.
     QCOMPARE(runBatch({QStringLiteral("--explain")}, QByteArray(81, '.') + '\n', &out, &err), 0);
-    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("81 cells left open"));
+    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("# 81 cells left open"));
 }
 
 // Over the test data's boards (contradictions and random boards among them),
@@ -324,6 +360,9 @@ void TestBatch::explanationFollowsTheRunsWrites()
     QString out, err;
     runBatch({QStringLiteral("--explain")}, input, &out, &err);
     QStringList explained = out.split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : explained)
+        if (line.startsWith(QStringLiteral("# ")))
+            line.remove(0, 2);
 
     const QString kinds[] = {QStringLiteral("box"), QStringLiteral("row"),
                              QStringLiteral("column")};
@@ -408,10 +447,19 @@ void TestBatch::explanationFollowsTheRunsWrites()
             }
             ++written;
         }
+        // The last line counts the open cells, and names a dead end where
+        // there is one (whether it is the right one is tst_outcome's matter).
         const int open = testboard::cellsText(window).count(u'.');
-        if (open > 0)
-            QCOMPARE(explained.takeFirst(),
-                     QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s"));
+        const QString openCells =
+            open > 0 ? QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s")
+                     : QString();
+        if (open > 0 || explained.value(0).startsWith(QStringLiteral("no solution: "))) {
+            const QString last = explained.takeFirst();
+            QVERIFY2(last == openCells ||
+                         last.startsWith(openCells + (open > 0 ? QStringLiteral(", ") : QString()) +
+                                         QStringLiteral("no solution: ")),
+                     qPrintable(last));
+        }
         QVERIFY2(!explained.isEmpty() &&
                      explained.takeFirst().startsWith(testboard::cellsText(window) + u' '),
                  qPrintable(board[1]));
@@ -433,16 +481,54 @@ void TestBatch::gridIsForAPerson()
             &out, &err),
         1);
     const QStringList solution = *testboard::fixtureCells(workedexample::solution);
-    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("line 1: solved\n\n")),
+    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("# line 1: solved\n\n")),
              qPrintable(out));
     QVERIFY(board::gridText(solution).startsWith(
         QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
     QCOMPARE(board::gridText(solution).count(u'\n'), 9);
-    QVERIFY2(out.contains(QStringLiteral("\nline 2: 81 open\n\n")), qPrintable(out));
-    QVERIFY2(
-        out.contains(QRegularExpression(QStringLiteral("\nline 3: contradictory, \\d+ open\n\n$"))),
-        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("\n# line 2: 81 open\n\n")), qPrintable(out));
+    QVERIFY2(out.contains(
+                 QRegularExpression(QStringLiteral("\n# line 3: contradictory, \\d+ open\n\n$"))),
+             qPrintable(out));
     QCOMPARE(out.count(u'\n'), 3 * 11);
+
+    // What it prints, with the explanation, reads back as the grids it shows.
+    QCOMPARE(runBatch({QStringLiteral("--grid"), QStringLiteral("--explain")},
+                      (workedexample::puzzle + u'\n' + clash + u'\n').toLatin1(), &out, &err),
+             1);
+    QStringList readBack;
+    for (const PuzzleReader::Item &item : PuzzleReader::readAll(out))
+        readBack << (item.cells ? board::gridText(*item.cells) : item.reason);
+    QCOMPARE(readBack.size(), 2);
+    QCOMPARE(readBack[0], board::gridText(solution));
+    QVERIFY2(out.contains(readBack[1]), qPrintable(readBack[1]));
+}
+
+// A puzzle spoilt by one wrong given (r1c5 = 7 in a book puzzle) whose run
+// leaves a cell without a candidate: the verdict, the explanation's last line
+// and the summary say "no solution", and the exit status is 1, with worker
+// processes too. A solved puzzle beside it changes nothing of that.
+void TestBatch::noSolutionIsTold()
+{
+    const QByteArray spoilt =
+        "531070000600195000098000060800060003400803001700020006060000280000419005000080079\n";
+    const QByteArray input = workedexample::puzzle.toLatin1() + '\n' + spoilt;
+    for (const QStringList &jobs : {QStringList(), QStringList{"--jobs", "2"}}) {
+        QString out, err;
+        QCOMPARE(runBatch(QStringList{"--grid", "--explain"} + jobs, input, &out, &err), 1);
+        QVERIFY2(out.contains(QStringLiteral("\n# 7 cells left open, no solution: r2c7 can hold "
+                                             "no digit\n")),
+                 qPrintable(out));
+        QVERIFY2(
+            out.endsWith(QStringLiteral("\n# line 2: no solution: r2c7 can hold no digit\n\n")),
+            qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\n# line 1: solved\n")), qPrintable(out));
+        QCOMPARE(withoutFigures(err),
+                 QStringLiteral("puzzles read: 2, filled completely: 1, contradictory: 0, "
+                                "no solution: 1\n"));
+    }
+    QString out, err;
+    QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
 }
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()
@@ -502,11 +588,14 @@ void TestBatch::commandLine_data()
     // clang-format off
     QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
     QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
-    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: Unknown option 'past'. (try --help)\n";
+    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n";
     QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
-    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: Unknown option 'help-all'. (try --help)\n";
+    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n";
     QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
     QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
+    // Qt's parser's messages in the form of the program's own.
+    QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n";
+    QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n";
     QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*";
     // clang-format on
 }
@@ -538,6 +627,12 @@ void TestBatch::helpSaysWhatTheProgramDoes()
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));
+    // What --explain's words mean: the checks of a pass, the boxes' numbers,
+    // and why a hidden single may be written a pass later.
+    const QString simplified = out.simplified();
+    for (const char *said : {"then makes the box check (boxes 1-9 in reading order",
+                             "in the next pass", "no solution"})
+        QVERIFY2(simplified.contains(QLatin1String(said)), said);
 }
 
 void TestBatch::closedStreamIsReported_data()

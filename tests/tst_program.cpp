@@ -37,6 +37,8 @@ private slots:
     void qtIsHandedWhatTheCommandLineRead();
     void readsPuzzleArgument_data();
     void readsPuzzleArgument();
+    void badPuzzleGetsOneMessageInBothPrograms_data();
+    void badPuzzleGetsOneMessageInBothPrograms();
     void opensWindowWithPuzzle_data();
     void opensWindowWithPuzzle();
     void givensPassTheKeyFilter();
@@ -158,7 +160,8 @@ void TestProgram::answersWithoutDisplay_data()
     const QString screenshots = QStringLiteral(VAKKENWERK_SCREENSHOTS);
     const QString version = QStringLiteral(" " VAKKENWERK_PRODUCT_VERSION
                                            " (file version " VAKKENWERK_FILE_VERSION ")\n");
-    const QString notDigit = QStringLiteral("character 3 is 'x', not a digit 1-9 or one of . 0 -");
+    const QString notDigit =
+        QStringLiteral("character 3: 'x' is not a cell (1–9, or . 0 - for an empty one)");
     // clang-format off
     QTest::newRow("help") << program << QStringList{"--help"} << QByteArray() << 0
         << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "";
@@ -166,19 +169,23 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
     QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
     QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
-    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: Unknown option 'paste'. (try --help)\n";
-    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: Missing value after '-platform'. (try --help)\n";
+    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n";
+    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n";
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most)\n";
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n";
     QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument is not a puzzle (" + notDigit + ") nor a file.\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n";
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument is not a puzzle (has 80 characters, a puzzle has 81) nor a file.\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n";
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n";
     QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
         << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
            "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+    QTest::newRow("dashes with a letter") << program << QStringList{QString(80, u'-') + u'x'} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n";
+    QTest::newRow("two puzzles of dashes") << program << QStringList{QString(81, u'-'), QString(81, u'-')} << QByteArray() << 2 << QStringList()
+        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n";
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n";
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
@@ -273,9 +280,9 @@ void TestProgram::closedStreamsAreSaidSo_data()
     QTest::newRow("PUZZLE from a closed standard input") << program << "input closed" << QStringList{"-"} << 2
         << "vakkenwerk: cannot read standard input: it is closed.\n";
     QTest::newRow("--version to a closed standard output") << program << "output closed" << QStringList{"--version"} << 3
-        << "vakkenwerk: cannot write standard output: standard output is closed\n";
+        << "vakkenwerk: cannot write standard output: standard output is closed.\n";
     QTest::newRow("--help into a pipe nobody reads") << program << "output to a pipe nobody reads" << QStringList{"--help"} << 3
-        << "vakkenwerk: cannot write standard output: Broken pipe\n";
+        << "vakkenwerk: cannot write standard output: Broken pipe.\n";
     QTest::newRow("batch into a pipe nobody reads") << batch << "output to a pipe nobody reads" << QStringList{"--help"} << 3
         << "vakkenwerk-batch: cannot write standard output: Broken pipe\n";
     // clang-format on
@@ -390,7 +397,7 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle << "";
     QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle << "";
     QTest::newRow("line with a pasted letter") << QByteArray() << withCell(1, u'a')
-        << "error: the argument is not a puzzle (character 1 is 'a', not a digit 1-9 or one of . 0 -) nor a file" << "";
+        << "error: the argument names no file and is no puzzle: character 1: 'a' is not a cell (1–9, or . 0 - for an empty one)" << "";
     QTest::newRow("line contradicting itself") << QByteArray() << withCell(1, u'3') << withCell(1, u'3')
         << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
     QTest::newRow("line, three of a digit") << QByteArray() << withCell(1, u'3').replace(9, 1, u'3') << withCell(1, u'3').replace(9, 1, u'3')
@@ -404,13 +411,13 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("grid contradicting itself") << forms::plainGrid(withCell(1, u'3')).toLatin1() << QString() << withCell(1, u'3')
         << "r1c1 and r1c3 both hold 3 in row 1 and box 1";
     QTest::newRow("grid cut short") << readable.left(readable.indexOf("-------|-------|-------\n", 100)) + "\n" + puzzle << QString()
-        << "error: 'FILE' holds no puzzle at line 1: a grid of 6 rows, a grid has 9" << "";
+        << workedexample::puzzle << "'FILE', line 1: not a puzzle: a grid of 6 rows, a grid has 9";
     QTest::newRow("grid, a bad cell") << QByteArray(" 1 2 3 | x . . | . . .\n") << QString()
-        << "error: 'FILE' holds no puzzle at line 1: cell 4 of the row is 'x', not a digit 1-9 or one of . 0 - _" << "";
+        << "error: 'FILE' holds no puzzle at line 1: 'x' is not a cell (1–9, or . 0 - _ for an empty one)" << "";
     QTest::newRow("empty file") << QByteArray("") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
-        << "error: 'FILE' holds no puzzle at line 1: character 81 is '?', not a digit 1-9 or one of . 0 -" << "";
+        << "error: 'FILE' holds no puzzle at line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)" << "";
     QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: longer than any puzzle can be" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
@@ -449,6 +456,72 @@ void TestProgram::readsPuzzleArgument()
     }
 }
 
+void TestProgram::badPuzzleGetsOneMessageInBothPrograms_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("said"); // "line N: REASON"
+    const QString p = workedexample::puzzle;
+    const QString grid = forms::plainGrid(p);
+    QString typo = grid;
+    typo[2 * 10 + 4] = u'o';
+    QString shortRow = grid;
+    shortRow.remove(3 * 10 + 2, 1);
+    QString framed = forms::readableGrid(p);
+    framed[1] = u'o';
+    const QString notACell = QStringLiteral("'o' is not a cell (1–9, or . 0 - _ for an empty one)");
+    // clang-format off
+    QTest::newRow("a typo in a grid's 3rd line") << typo.toUtf8() << "line 3: " + notACell;
+    QTest::newRow("a typo in a grid's 1st line") << framed.toUtf8() << "line 1: " + notACell;
+    QTest::newRow("a short row in a grid") << shortRow.toUtf8() << "line 4: a grid row of 8 cells, a row has 9";
+    QTest::newRow("a grid cut short") << grid.left(50).toUtf8() << "line 1: a grid of 5 rows, a grid has 9";
+    QTest::newRow("a line with a bad character") << withCell(81, u'?').toUtf8() << "line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)";
+    QTest::newRow("a line too short") << p.left(80).toUtf8() << "line 1: has 80 characters, a puzzle has 81";
+    QTest::newRow("prose") << QByteArray("Puzzle from the web site") << "line 1: text, not cells ('Puzzle from the web site'); comment lines start with #";
+    QTest::newRow("a csv row with a short puzzle") << ("Puzzle,Solution,\n" + p.left(80) + ",,").toUtf8() << "line 2: first csv field: has 80 characters, a puzzle has 81";
+    // clang-format on
+}
+
+// Text that is no puzzle gets one message, at its line, the same from the
+// batch companion and from the program's PUZZLE file; and both go on to the
+// puzzle after it: the batch companion runs it, the window opens with it.
+void TestProgram::badPuzzleGetsOneMessageInBothPrograms()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("puzzle.txt"));
+    const QString line = said.section(QStringLiteral(": "), 0, 0);
+    const QString reason = said.section(QStringLiteral(": "), 1);
+    const QByteArray good = workedexample::puzzle.toLatin1() + '\n';
+    for (const bool puzzleAfter : {false, true}) {
+        const QByteArray input = text + '\n' + (puzzleAfter ? "\n" + good : QByteArray());
+        const Run batch = run(QStringLiteral(VAKKENWERK_BATCH), {}, consoleEnvironment(), input);
+        QStringList reports = batch.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!reports.isEmpty() && reports.takeLast().startsWith(u"puzzles read: "));
+        QCOMPARE(reports, QStringList{line + QStringLiteral(": not a puzzle: ") + reason});
+        QCOMPARE(batch.exitCode, 1);
+        QCOMPARE(batch.out.count(u'\n'), puzzleAfter ? 1 : 0);
+
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(input);
+        out.close();
+        QString error;
+        QStringList notes;
+        const auto cells = commandline::readPuzzle(file, &error, &notes);
+        const QString source = u'\'' + file + u'\'';
+        if (puzzleAfter) {
+            QVERIFY2(cells, qPrintable(error));
+            QCOMPARE(notes, QStringList{source + QStringLiteral(", ") + line +
+                                        QStringLiteral(": not a puzzle: ") + reason});
+        } else {
+            QVERIFY(!cells);
+            QCOMPARE(error, source + QStringLiteral(" holds no puzzle at ") + said);
+        }
+    }
+}
+
 void TestProgram::opensWindowWithPuzzle_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -460,6 +533,11 @@ void TestProgram::opensWindowWithPuzzle_data()
     QTest::newRow("puzzle after Qt's options") << QStringList{"-platform", "offscreen", "-reverse", workedexample::puzzle} << workedexample::puzzle;
     QTest::newRow("empty puzzle") << QStringList{QString(81, u'0')} << dots;
     QTest::newRow("contradicting puzzle") << QStringList{withCell(1, u'3')} << withCell(1, u'3');
+    // A puzzle line may begin with '-', an empty cell, as it may with '.'.
+    QTest::newRow("empty puzzle of dashes") << QStringList{QString(81, u'-')} << dots;
+    QTest::newRow("puzzle beginning with a dash") << QStringList{QString(workedexample::puzzle).replace(u'.', u'-')} << workedexample::puzzle;
+    QTest::newRow("dashes after Qt's options") << QStringList{"-platform", "offscreen", QString(workedexample::puzzle).replace(u'.', u'-')} << workedexample::puzzle;
+    QTest::newRow("dashes after --") << QStringList{"--", QString(workedexample::puzzle).replace(u'.', u'-')} << workedexample::puzzle;
     // clang-format on
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/cli.h"
 #include "board/boardio.h"
+#include "board/outcome.h"
 #include "board/puzzlereader.h"
 #include "platform/application.h"
 #include "platform/characters.h"
@@ -61,7 +62,8 @@ bool filledCompletely(const Thoofdblad &window)
 // every run gave the inputs back), someFailed, cli::badUsage (an unknown
 // option or an argument) and cli::ioFailed (standard output not written, or
 // standard input not read).
-constexpr int someFailed = 1; // not a puzzle, contradicting givens, or inputs left disabled
+constexpr int someFailed =
+    1; // not a puzzle, contradicting givens, no solution, inputs left disabled
 
 // At most this many worker processes.
 constexpr int maxJobs = 64;
@@ -106,14 +108,15 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
         "Input, in any mix: a line of 81 characters, 1-9 a given and '.', '0' or '-' an empty "
         "cell; a grid of 9 lines of 9 cells, with or without spaces, '|' between boxes and "
         "separator lines of '-' and '|' or '+' (qqwing's readable and compact forms), '_' "
-        "empty too; '#' comment lines; blank lines between puzzles.\n"
+        "empty too; qqwing's --csv form; '#' comment lines; blank lines between puzzles.\n"
         "Output: a line a puzzle: the 81 cell texts ('.' empty), a space, the 81 done flags "
         "(0/1), a space, the 729 candidates (0/1, candidate row by candidate row).\n"
         "Standard error: what is not a puzzle, contradicting givens (\"line 1: r1c1 and r1c2 "
         "both hold 7 in row 1 and box 1\"), error reports, each by the line where its puzzle "
         "starts, and a summary.\n"
-        "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens or inputs left "
-        "disabled, 2 a wrong command line, 3 input or output failed. See vakkenwerk-batch(6).\n\n"
+        "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens, a puzzle with "
+        "no solution or inputs left disabled, 2 a wrong command line, 3 input or output failed. "
+        "See vakkenwerk-batch(6).\n\n"
         "Example: qqwing --generate 3 | vakkenwerk-batch --grid --explain"));
     cli::addStandardOptions(parser);
     const QCommandLineOption pasteOption(
@@ -129,14 +132,23 @@ std::variant<Options, int> readCommandLine(const cli::ClosedStreams &closed)
     parser.addOption(shownOption);
     const QCommandLineOption explainOption(
         QStringLiteral("explain"),
-        QStringLiteral("Before each puzzle's output, a line for every digit the run writes, in "
-                       "order: the pass, the cell and digit (r4c5=6) and why, and how many cells "
-                       "are left open."));
+        QStringLiteral("Before each puzzle's output, a '#' comment line for every digit the run "
+                       "writes, in order: the pass, the cell and digit (r4c5=6) and why. Each of "
+                       "the 81 passes carries the placed digits into the candidates, then makes "
+                       "the box check (boxes 1-9 in reading order, 1 top left, 9 bottom right), "
+                       "the row check and the column check. 'Its last candidate' was met by the "
+                       "check named; 'the only place for 6 in box 5, found by the box check of "
+                       "pass 1' is a hidden single: that check narrowed the cell to the digit, "
+                       "and a later check wrote it, in the next pass where the checks after it "
+                       "had passed the cell. A last line gives the cells left open and whether "
+                       "the run came to a dead end (no solution)."));
     parser.addOption(explainOption);
     const QCommandLineOption gridOption(
         QStringLiteral("grid"),
-        QStringLiteral("Print each result as a 9-line grid and a verdict (solved, N open, "
-                       "contradictory), for a person to read."));
+        QStringLiteral("Print each result as a 9-line grid and a verdict as a '#' comment "
+                       "(solved, N open, contradictory, or no solution: an open cell with no "
+                       "candidate left, or a digit with no place left in a row, column or box), "
+                       "for a person to read; the output reads back as input."));
     parser.addOption(gridOption);
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"),
@@ -186,6 +198,7 @@ struct Tally
     std::vector<qint64> runNanoseconds;
     int badLines = 0;
     int contradictory = 0;
+    int noSolution = 0;
     int lockedRuns = 0;
     int filledCompletely = 0;
     QString ioError; // why standard input or output failed, if it did
@@ -196,6 +209,7 @@ struct Tally
                               other.runNanoseconds.end());
         badLines += other.badLines;
         contradictory += other.contradictory;
+        noSolution += other.noSolution;
         lockedRuns += other.lockedRuns;
         filledCompletely += other.filledCompletely;
         if (ioError.isEmpty())
@@ -285,25 +299,16 @@ bool Runner::run(const PuzzleReader::Item &item, Tally *tally)
 
     const bool filled = filledCompletely(window);
     QString text;
-    if (explainer)
-        text = explainer->lines().join(u'\n') + u'\n';
-    if (explainer && text == u"\n")
-        text.clear();
+    // The explanation and the verdict are comments to the reader of puzzles,
+    // so that what is printed reads back as input.
+    if (explainer) {
+        for (const QString &line : explainer->lines(!report.isEmpty()))
+            text += QStringLiteral("# ") + line + u'\n';
+    }
+    const QString verdict = board::verdict(window, !contradictions.isEmpty(), !report.isEmpty());
     if (options.grid) {
-        const QStringList cells = board::cellTexts(window);
-        int open = 0;
-        for (const QString &cell : cells)
-            open += !board::isDigit(cell);
-        QStringList verdict;
-        if (!contradictions.isEmpty())
-            verdict << QStringLiteral("contradictory");
-        if (open > 0)
-            verdict << QStringLiteral("%1 open").arg(open);
-        if (verdict.isEmpty())
-            verdict << QStringLiteral("solved");
-        text += board::gridText(cells) + QStringLiteral("line %1: %2\n\n")
-                                             .arg(item.line)
-                                             .arg(verdict.join(QStringLiteral(", ")));
+        text += board::gridText(board::cellTexts(window)) +
+                QStringLiteral("# line %1: %2\n\n").arg(item.line).arg(verdict);
     } else {
         text += board::stateText(window) + u'\n';
     }
@@ -320,6 +325,8 @@ bool Runner::run(const PuzzleReader::Item &item, Tally *tally)
     }
     if (filled)
         ++tally->filledCompletely;
+    if (board::saysNoSolution(verdict))
+        ++tally->noSolution;
     return true;
 }
 
@@ -355,11 +362,11 @@ QByteArray encode(const PuzzleReader::Item &item)
 
 QByteArray tallyText(const Tally &tally)
 {
-    QByteArray text = tallyMark + QByteArray::number(tally.badLines) + ' ' +
-                      QByteArray::number(tally.contradictory) + ' ' +
-                      QByteArray::number(tally.lockedRuns) + ' ' +
-                      QByteArray::number(tally.filledCompletely) + ' ' +
-                      QByteArray::number(tally.ioError.isEmpty() ? 0 : 1) + ' ';
+    QByteArray text =
+        tallyMark + QByteArray::number(tally.badLines) + ' ' +
+        QByteArray::number(tally.contradictory) + ' ' + QByteArray::number(tally.noSolution) + ' ' +
+        QByteArray::number(tally.lockedRuns) + ' ' + QByteArray::number(tally.filledCompletely) +
+        ' ' + QByteArray::number(tally.ioError.isEmpty() ? 0 : 1) + ' ';
     for (const qint64 nanoseconds : tally.runNanoseconds)
         text += QByteArray::number(nanoseconds) + ',';
     return text + '\n';
@@ -368,17 +375,18 @@ QByteArray tallyText(const Tally &tally)
 std::optional<Tally> tallyOf(const QByteArray &text)
 {
     const QList<QByteArray> fields = text.trimmed().split(' ');
-    if (fields.size() < 5)
+    if (fields.size() < 6)
         return std::nullopt;
     Tally tally;
     tally.badLines = fields[0].toInt();
     tally.contradictory = fields[1].toInt();
-    tally.lockedRuns = fields[2].toInt();
-    tally.filledCompletely = fields[3].toInt();
-    if (fields[4] != "0")
+    tally.noSolution = fields[2].toInt();
+    tally.lockedRuns = fields[3].toInt();
+    tally.filledCompletely = fields[4].toInt();
+    if (fields[5] != "0")
         tally.ioError = QStringLiteral("a worker could not write its output");
-    if (fields.size() > 5)
-        for (const QByteArray &time : fields[5].split(','))
+    if (fields.size() > 6)
+        for (const QByteArray &time : fields[6].split(','))
             if (!time.isEmpty())
                 tally.runNanoseconds.push_back(time.toLongLong());
     return tally;
@@ -566,14 +574,16 @@ int summarise(Tally &tally)
     if (!tally.ioError.isEmpty())
         cli::complain(programName(), tally.ioError);
     err << "puzzles read: " << times.size() << ", filled completely: " << tally.filledCompletely
-        << ", contradictory: " << tally.contradictory
+        << ", contradictory: " << tally.contradictory << ", no solution: " << tally.noSolution
         << ", median solve run: " << QString::number(medianMs, 'f', 3) << " ms"
         << ", peak memory: " << std::max(usage.ru_maxrss, workers.ru_maxrss) << " KiB" << Qt::endl;
 
     if (!tally.ioError.isEmpty())
         return cli::ioFailed;
-    return tally.badLines > 0 || tally.contradictory > 0 || tally.lockedRuns > 0 ? someFailed
-                                                                                 : cli::success;
+    return tally.badLines > 0 || tally.contradictory > 0 || tally.noSolution > 0 ||
+                   tally.lockedRuns > 0
+               ? someFailed
+               : cli::success;
 }
 
 } // namespace

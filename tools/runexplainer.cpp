@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "board/outcome.h"
 
 #include "platform/checkbox.h"
 
@@ -39,14 +40,19 @@ void RunExplainer::begin()
     m_lines.clear();
 }
 
-QStringList RunExplainer::lines() const
+QStringList RunExplainer::lines(bool runReported) const
 {
     QStringList all = m_lines;
     int open = 0;
     for (int n = 1; n <= 81; ++n)
         open += !board::isDigit(board::cell(m_window, n)->text());
+    QStringList last;
     if (open > 0)
-        all << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
+        last << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
+    if (const auto deadEnd = runReported ? std::nullopt : board::firstDeadEnd(m_window))
+        last << QStringLiteral("no solution: ") + board::deadEndText(*deadEnd);
+    if (!last.isEmpty())
+        all << last.join(QStringLiteral(", "));
     return all;
 }
 

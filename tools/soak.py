@@ -104,6 +104,21 @@ def contradictions(board):
     return found
 
 
+def dead_end(cells, candidates):
+    """Whether a board after a run is a dead end: an open cell without a
+    candidate, or a digit missing from a row, column or box with no open cell
+    of it left that has the digit as a candidate."""
+    def has(i, d):
+        return candidates[(i // 9 * 3 + (d - 1) // 3) * 27 + i % 9 * 3 + (d - 1) % 3] == "1"
+    if any(cells[i] == "." and not any(has(i, d) for d in range(1, 10)) for i in range(81)):
+        return True
+    groups = [[r * 9 + c for c in range(9)] for r in range(9)]
+    groups += [[r * 9 + c for r in range(9)] for c in range(9)]
+    groups += [[(b // 3 * 3 + k // 3) * 9 + b % 3 * 3 + k % 3 for k in range(9)] for b in range(9)]
+    return any(not any(cells[i] == str(d) or (cells[i] == "." and has(i, d)) for i in group)
+               for group in groups for d in range(1, 10))
+
+
 def run_batch(batch, boards):
     text = "".join(board + "\n" for _, board, _ in boards)
     done = subprocess.run([batch, "--paste"], input=text, capture_output=True, text=True,
@@ -115,9 +130,6 @@ def run(batch, path, limit=None):
     boards = read_boards(path, limit)
     code, out, err = run_batch(batch, boards)
     faults = []
-    expected_code = 1 if any(contradictions(board) for _, board, _ in boards) else 0
-    if code != expected_code:
-        faults.append(f"batch exited with {code}, not {expected_code}")
     if len(out) != len(boards):
         faults.append(f"{len(out)} result lines for {len(boards)} boards")
     reports = {}
@@ -153,6 +165,13 @@ def run(batch, path, limit=None):
                     faults.append(f"line {number}: {kind} puzzle not filled")
                 else:
                     complete_simple += 1
+    # Status 1 for contradicting givens and for a run that comes to a dead end
+    # (a pasted text stops its run, which is then not judged).
+    expected_code = 1 if any(
+        contradictions(board) or (kind != "pasted" and dead_end(*result.split(" ")[:3:2]))
+        for (kind, board, _), result in zip(boards, out)) else 0
+    if code != expected_code:
+        faults.append(f"batch exited with {code}, not {expected_code}")
     summary = next((l for l in err if l.startswith("puzzles read")), "")
     print(f"boards: {len(boards)}, wrong digits: {wrong}, "
           f"simple/easy filled: {complete_simple} of {simple}, reports checked: "

@@ -1,7 +1,9 @@
 #include "window/puzzle.h"
 
 #include "board/board.h"
+#include "board/boardio.h"
 #include "board/lookup.h"
+#include "board/outcome.h"
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
@@ -234,7 +236,10 @@ int Thoofdblad::filledCells()
     return filled;
 }
 
-// "23 vakken ingevuld, puzzel opgelost", "1 vak ingevuld, 12 open".
+// "23 vakken ingevuld, puzzel opgelost", "1 vak ingevuld, 12 open", "12 vakken
+// ingevuld, geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten". A
+// digit that stands twice in a group is named before anything else: a full
+// grid that holds one is no solution.
 void Thoofdblad::announceRun(int filledBefore)
 {
     const int filledNow = filledCells();
@@ -242,8 +247,14 @@ void Thoofdblad::announceRun(int filledBefore)
     QString text =
         QString::number(filledByRun) + (filledByRun == 1 ? QStringLiteral(" vak ingevuld, ")
                                                          : QStringLiteral(" vakken ingevuld, "));
-    text += filledNow == 81 ? QStringLiteral("puzzel opgelost")
-                            : QString::number(81 - filledNow) + QStringLiteral(" open");
+    if (const auto repeat = board::repeatSpoken(board::cellTexts(*this)))
+        text += QStringLiteral("geen oplossing: ") + *repeat;
+    else if (const auto deadEnd = board::firstDeadEnd(*this))
+        text += QStringLiteral("geen oplossing: ") + board::deadEndSpoken(*deadEnd);
+    else if (filledNow == 81)
+        text += QStringLiteral("puzzel opgelost");
+    else
+        text += QString::number(81 - filledNow) + QStringLiteral(" open");
     Application().Announce(text);
 }
 

@@ -1,0 +1,172 @@
+#include "board/outcome.h"
+
+#include "board/boardio.h"
+#include "platform/checkbox.h"
+#include "window/puzzle.h"
+
+#include <QLineEdit>
+
+namespace board {
+
+namespace {
+
+constexpr Group groups[] = {Group::Row, Group::Column, Group::Box};
+
+// Cell k (0..8) of group `number` of kind `group`, as (row, column).
+std::pair<int, int> cellOf(Group group, int number, int k)
+{
+    switch (group) {
+    case Group::Row:
+        return {number, k + 1};
+    case Group::Column:
+        return {k + 1, number};
+    case Group::Box:
+        break;
+    }
+    return {(number - 1) / 3 * 3 + k / 3 + 1, (number - 1) % 3 * 3 + k % 3 + 1};
+}
+
+QString groupName(Group group, int number)
+{
+    switch (group) {
+    case Group::Row:
+        return QStringLiteral("row %1").arg(number);
+    case Group::Column:
+        return QStringLiteral("column %1").arg(number);
+    case Group::Box:
+        break;
+    }
+    return QStringLiteral("box %1").arg(number);
+}
+
+QString groupSpoken(Group group, int number)
+{
+    switch (group) {
+    case Group::Row:
+        return QStringLiteral("rij %1").arg(number);
+    case Group::Column:
+        return QStringLiteral("kolom %1").arg(number);
+    case Group::Box:
+        break;
+    }
+    return QStringLiteral("vierkant %1").arg(number);
+}
+
+// The digit 1..9 of a cell text, 0 for any other text.
+int digitOf(const QString &text)
+{
+    return isDigit(text) ? text[0].unicode() - u'0' : 0;
+}
+
+} // namespace
+
+std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet &candidate)
+{
+    const auto open = [&cells](int row, int column) {
+        return digitOf(cells.value((row - 1) * 9 + column - 1)) == 0;
+    };
+    for (int row = 1; row <= 9; ++row) {
+        for (int column = 1; column <= 9; ++column) {
+            if (!open(row, column))
+                continue;
+            bool any = false;
+            for (int digit = 1; digit <= 9 && !any; ++digit)
+                any = candidate(row, column, digit);
+            if (!any)
+                return DeadEnd{std::nullopt, row, column, 0, 0};
+        }
+    }
+    for (const Group group : groups) {
+        for (int number = 1; number <= 9; ++number) {
+            for (int digit = 1; digit <= 9; ++digit) {
+                bool placed = false;
+                bool place = false;
+                for (int k = 0; k < 9 && !placed && !place; ++k) {
+                    const auto [row, column] = cellOf(group, number, k);
+                    placed = digitOf(cells.value((row - 1) * 9 + column - 1)) == digit;
+                    place = open(row, column) && candidate(row, column, digit);
+                }
+                if (!placed && !place)
+                    return DeadEnd{group, 0, 0, digit, number};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window)
+{
+    return firstDeadEnd(cellTexts(window), [&window](int row, int column, int digit) {
+        return candidate(window, row, column, digit)->isChecked();
+    });
+}
+
+QString deadEndText(const DeadEnd &deadEnd)
+{
+    if (!deadEnd.group)
+        return QStringLiteral("r%1c%2 can hold no digit").arg(deadEnd.row).arg(deadEnd.column);
+    return QStringLiteral("%1 has no place left in %2")
+        .arg(deadEnd.digit)
+        .arg(groupName(*deadEnd.group, deadEnd.number));
+}
+
+QString deadEndSpoken(const DeadEnd &deadEnd)
+{
+    if (!deadEnd.group) {
+        return QStringLiteral("rij %1, kolom %2 kan geen cijfer meer bevatten")
+            .arg(deadEnd.row)
+            .arg(deadEnd.column);
+    }
+    return QStringLiteral("geen plaats meer voor %1 in %2")
+        .arg(deadEnd.digit)
+        .arg(groupSpoken(*deadEnd.group, deadEnd.number));
+}
+
+std::optional<QString> repeatSpoken(const QStringList &cells)
+{
+    for (const Group group : groups) {
+        for (int number = 1; number <= 9; ++number) {
+            int seen[10] = {};
+            for (int k = 0; k < 9; ++k) {
+                const auto [row, column] = cellOf(group, number, k);
+                ++seen[digitOf(cells.value((row - 1) * 9 + column - 1))];
+            }
+            for (int digit = 1; digit <= 9; ++digit) {
+                if (seen[digit] > 1) {
+                    return QStringLiteral("%1 staat %2 keer in %3")
+                        .arg(digit)
+                        .arg(seen[digit] == 2 ? QStringLiteral("twee")
+                                              : QString::number(seen[digit]))
+                        .arg(groupSpoken(group, number));
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString verdict(const Thoofdblad &window, bool givensContradict, bool runReported)
+{
+    int open = 0;
+    for (const QString &text : cellTexts(window))
+        open += digitOf(text) == 0;
+    QStringList parts;
+    if (givensContradict) {
+        parts << QStringLiteral("contradictory");
+    } else if (!runReported) {
+        if (const auto deadEnd = firstDeadEnd(window))
+            return QStringLiteral("no solution: ") + deadEndText(*deadEnd);
+    }
+    if (open > 0)
+        parts << QStringLiteral("%1 open").arg(open);
+    if (parts.isEmpty())
+        parts << QStringLiteral("solved");
+    return parts.join(QStringLiteral(", "));
+}
+
+bool saysNoSolution(const QString &verdict)
+{
+    return verdict.startsWith(QStringLiteral("no solution"));
+}
+
+} // namespace board
