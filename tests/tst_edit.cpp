@@ -52,7 +52,9 @@ struct Step
         AccessibleCursor,   // setCursorPosition(a) through the accessible text interface
         AccessibleSelect,   // setSelection(0, a, b) through it
         AccessibleDeselect, // removeSelection(0)
-        Select,             // setSelection(a, b)
+        AccessibleAddSelection, // addSelection(a, b)
+        AccessibleScroll,       // scrollToSubstring(a, b)
+        Select,                 // setSelection(a, b)
         Undo,
         Redo,
         Enable,
@@ -86,6 +88,8 @@ const char *const kindNames[] = {
     "accessible cursor",
     "accessible select",
     "accessible deselect",
+    "accessible add selection",
+    "accessible scroll",
     "select",
     "undo",
     "redo",
@@ -139,6 +143,8 @@ QString describe(const Step &step)
     case Step::AccessibleDelete:
     case Step::AccessibleCut:
     case Step::AccessibleSelect:
+    case Step::AccessibleAddSelection:
+    case Step::AccessibleScroll:
     case Step::Select:
         return text + QStringLiteral(" (%1, %2)").arg(step.a).arg(step.b);
     case Step::AccessibleCursor:
@@ -525,6 +531,12 @@ private:
         case Step::AccessibleDeselect:
             accessible->textInterface()->removeSelection(0);
             break;
+        case Step::AccessibleAddSelection:
+            accessible->textInterface()->addSelection(step.a, step.b);
+            break;
+        case Step::AccessibleScroll:
+            accessible->textInterface()->scrollToSubstring(step.a, step.b);
+            break;
         case Step::Select:
             edit.setSelection(step.a, step.b);
             break;
@@ -649,15 +661,21 @@ public:
         case Step::AccessibleCursor:
             step.a = offset(-2, size + 3);
             break;
+        case Step::AccessibleScroll:
+            step.a = offset(-2, size + 3);
+            step.b = offset(-2, size + 3);
+            break;
         case Step::Select:
         case Step::AccessibleSelect:
+        case Step::AccessibleAddSelection:
             // A start outside the text only makes Qt warn; the end (or the
             // length) goes anywhere Qt's start + length does not overflow.
             step.a = m_random.bounded(0, size + 1);
-            step.b = m_random.bounded(4) == 0 ? INT_MAX - step.a
-                                              : m_random.bounded(-step.a, size - step.a + 2);
-            if (step.kind == Step::AccessibleSelect && step.b != INT_MAX - step.a)
-                step.b += step.a; // an end, not a length
+            if (step.kind == Step::Select) // a length
+                step.b = m_random.bounded(4) == 0 ? INT_MAX - step.a
+                                                  : m_random.bounded(-step.a, size - step.a + 2);
+            else // an end
+                step.b = m_random.bounded(4) == 0 ? INT_MAX : m_random.bounded(0, size + 2);
             break;
         default:
             break;
