@@ -20,7 +20,7 @@
 //   selected takes nothing more, and text put over a selection takes the
 //   selection's place. Dropped onto an edit with text selected, text takes the
 //   selection's place too, as pasted text does.
-// - Disabled, or while an InputLock holds the application, it keeps its text:
+// - Disabled, or while a RunHold holds the application, it keeps its text:
 //   only SetText, the program's own write, changes it then.
 // - A null character, and a backspace committed by an input method, never
 //   reach the text; Backspace as a key erases.

@@ -6,7 +6,7 @@
 
 #include "platform/characters.h"
 #include "platform/edit.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -44,7 +44,7 @@ struct Step
         Redo,
         Enable,
         Disable,
-        Lock,   // an InputLock begins to hold the application
+        Lock,   // a RunHold begins to hold the application
         Unlock, // and ends
     };
     Kind kind;
@@ -184,7 +184,7 @@ public:
     }
 
     TEdit edit;
-    std::optional<InputLock> lock;
+    std::optional<RunHold> lock;
     QString announced; // the text textChanged gave last
 
 private:
