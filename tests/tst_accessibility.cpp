@@ -10,7 +10,7 @@
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "testboard.h"
 #include "testdata.h"
 
@@ -46,6 +46,7 @@ struct Update
     QAccessible::Event type;
     quint64 changed; // the states a state change names
     QString name;    // an announcement's text
+    bool held;       // sent while a run held the application
 };
 std::vector<Update> updates;
 
@@ -67,7 +68,7 @@ quint64 checkedBit()
 // passes on, as it would hand it to Qt's bridge.
 void recordUpdate(QAccessibleEvent *event)
 {
-    Update update{event->object(), event->child(), event->type(), 0, {}};
+    Update update{event->object(), event->child(), event->type(), 0, {}, RunHold::holding()};
     if (event->type() == QAccessible::StateChanged)
         update.changed = bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
     if (event->type() == QAccessible::ObjectShow)
@@ -76,11 +77,15 @@ void recordUpdate(QAccessibleEvent *event)
     updates.push_back(update);
 }
 
-// Lets the hold send on what it held, without waiting for its pace.
-void settle()
+// Lets the hold send on what it held, at its pace; gives how long that took.
+qint64 settle()
 {
+    QElapsedTimer clock;
+    clock.start();
     QCoreApplication::processEvents();
-    AccessibleEventHold::flush();
+    while (AccessibleEventHold::sendingOn() && clock.elapsed() < 30000)
+        QTest::qWait(AccessibleEventHold::tickMilliseconds / 5);
+    return clock.elapsed();
 }
 
 // The announcements shown since `from`.
@@ -260,10 +265,12 @@ void TestAccessibility::everyRunIsAnnounced()
     QVERIFY(enter(window, puzzle));
     for (int run = 1; run < runs; ++run)
         window.startknop->click();
+    settle();
     const QImage before = window.grab().toImage();
     const std::size_t from = updates.size();
 
     window.startknop->click();
+    settle();
     QCOMPARE(announcementsSince(from), QStringList{said});
     auto *announcement = window.findChild<Announcement *>();
     QVERIFY(announcement);
@@ -282,11 +289,14 @@ void TestAccessibility::resetIsAnnounced()
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
     window.startknop->click();
+    settle();
     const std::size_t from = updates.size();
     window.opnieuwknop->click();
+    settle();
     QCOMPARE(announcementsSince(from), QStringList{QStringLiteral("alle vakken leeggemaakt")});
     // Said twice, heard twice: each shows the notification anew.
     window.opnieuwknop->click();
+    settle();
     QCOMPARE(announcementsSince(from).size(), 2);
 }
 
@@ -311,6 +321,7 @@ void TestAccessibility::failedRunIsReportedWithItsCell()
     dismiss.start(20);
     const std::size_t from = updates.size();
     window.startknop->click();
+    settle();
     QCOMPARE(text, QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(description, QStringLiteral("rij 3, kolom 7"));
     QCOMPARE(announcementsSince(from), QStringList());
@@ -375,9 +386,13 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
 
     const std::size_t from = updates.size();
     window.startknop->click();
-    QCOMPARE(updatesFrom(from, boxes), 0);
-    QCOMPARE(announcementsSince(from).size(), 1);
-    settle();
+    const qint64 took = settle();
+    std::set<Key> boxKeys;
+    for (TCheckBox *box : boxes)
+        boxKeys.insert(keyOf(box));
+    for (std::size_t i = from; i < updates.size(); ++i)
+        QVERIFY2(!updates[i].held || !boxKeys.count({updates[i].object.data(), updates[i].child}),
+                 "an update of a check box went out while the run held the window");
 
     int changed = 0;
     std::vector<TCheckBox *> changedAndKnown;
@@ -394,26 +409,36 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     QCOMPARE(updatesFrom(from, boxes), int(changedAndKnown.size()));
     if (readEvery == 0 && toldEvery == 0)
         QCOMPARE(changedAndKnown.size(), std::size_t(0));
-    // Of the cells and buttons, only the focus the first cell lost.
+    // Of the cells and buttons, only that the first cell lost the focus; no
+    // focus change (the run took the focus from the first cell, and gave it to
+    // no control).
     QAccessible::State focused;
     focused.focused = true;
-    for (std::size_t i = from; i < updates.size(); ++i)
+    for (std::size_t i = from; i < updates.size(); ++i) {
+        QVERIFY(updates[i].type != QAccessible::Focus);
         for (const auto &[object, child] : controls)
             if (updates[i].object == object)
-                QVERIFY(object == cell(window, 1) &&
-                        (updates[i].type == QAccessible::Focus ||
-                         (updates[i].type == QAccessible::StateChanged &&
-                          updates[i].changed == bitsOf(focused))));
+                QVERIFY(object == cell(window, 1) && updates[i].type == QAccessible::StateChanged &&
+                        updates[i].changed == bitsOf(focused));
+    }
     const States cached = client.states();
     QCOMPARE(cached.size(), read.size());
     QVERIFY(cached == truthOf(cached, [](const Key &key) {
                 return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
             }));
-    // The announcement comes before what is sent on for the check boxes.
-    std::size_t announced = from;
-    while (!qobject_cast<Announcement *>(updates[announced].object))
-        ++announced;
-    QCOMPARE(updatesFrom(from, boxes) - updatesFrom(announced, boxes), 0);
+    // The announcement comes after everything sent on: the client has the
+    // current states when it is told of the run.
+    QCOMPARE(announcementsSince(from).size(), 1);
+    QVERIFY(qobject_cast<Announcement *>(updates.back().object));
+    // All of it within 2 s of the run's end at the hold's pace, the first
+    // batch at once (the time it took here printed, not judged).
+    const std::size_t sent = updates.size() - from;
+    const std::size_t ticks = (sent + AccessibleEventHold::batchSize - 1) /
+                                  std::size_t(AccessibleEventHold::batchSize) - 1;
+    QVERIFY2(ticks * std::size_t(AccessibleEventHold::tickMilliseconds) <= 2000,
+             qPrintable(QStringLiteral("%1 updates take %2 ticks").arg(sent).arg(ticks)));
+    qInfo("figures: %zu updates after the run (%zu of check boxes), sent on in %lld ms", sent,
+          changedAndKnown.size(), took);
     // A fresh read, of any check box, gives its current state.
     for (TCheckBox *box : boxes)
         QCOMPARE(checkedOf(box->panel(), box->index()), box->isChecked());
@@ -429,7 +454,7 @@ void TestAccessibility::updatesOfChildrenByIndexAreHeldToo()
     Q_UNUSED(first);
     std::size_t from = 0;
     {
-        const InputLock lock;
+        const RunHold lock;
         from = updates.size();
         second->setChecked(true);
         QAccessible::State checked;
@@ -468,7 +493,7 @@ void TestAccessibility::shownOrHiddenIsSentAsItEnds()
     window.show();
     std::size_t from = 0;
     {
-        const InputLock lock;
+        const RunHold lock;
         from = updates.size();
         for (const QChar step : meanwhile)
             control->setVisible(step == u's');
@@ -525,7 +550,7 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
                                              : children[std::size_t(key.second)]->isChecked();
                    });
         };
-        std::unique_ptr<InputLock> lock;
+        std::unique_ptr<RunHold> lock;
         CachingClient client;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
@@ -537,7 +562,7 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
                 children[step.box]->setChecked(!children[step.box]->isChecked());
                 break;
             case Lock:
-                lock = std::make_unique<InputLock>();
+                lock = std::make_unique<RunHold>();
                 break;
             case Unlock:
                 lock.reset();
