@@ -279,21 +279,10 @@ def scenario(session, program):
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] == "--client":
-        return client(sys.argv[2:])
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    arguments = parser.parse_args()
-
-    status = missing_tools_status("the accessibility scenario", missing_tools())
-    if status is not None:
-        return status
-    session = Session()
-    try:
-        scenario(session, arguments.program)
-    finally:
-        session.close()
-    return verdict(failures)
+    from onscreen import scenario_main
+    return scenario_main(__doc__, "the accessibility scenario", missing_tools, client,
+                         lambda session, arguments: scenario(session, arguments.program),
+                         Session)
 
 
 if __name__ == "__main__":
