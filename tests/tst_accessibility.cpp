@@ -210,6 +210,11 @@ private slots:
     void shownOrHiddenIsSentAsItEnds();
     void holdKeepsACachingClientRightWhateverHappens();
     void cellsAreInReadingOrderInTheTree();
+    void cellsDescribeTheirCandidates_data();
+    void cellsDescribeTheirCandidates();
+    void descriptionsGoWithTheCheckBoxes();
+    void noControlIsSaidToHaveTheFocusAfterARun();
+    void readingAStateOnlyMakesTheCheckBoxKnown();
 };
 
 // Switches accessibility on or off as a screen reader does through the
@@ -630,6 +635,175 @@ void TestAccessibility::cellsAreInReadingOrderInTheTree()
         for (int C = 1; C <= 9; ++C)
             expected << QStringLiteral("rij %1, kolom %2").arg(R).arg(C);
     QCOMPARE(found, expected);
+}
+
+namespace {
+
+// Needs more than singles (qqwing, "expert"): the run fills 15 cells and
+// leaves 39 open.
+const QString needsMore = QStringLiteral("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
+                                         "......5.....6.1..235.9...7");
+
+// The digits still possible for cell (row, column), as its check boxes hold
+// them, in the words of a description.
+QString candidatesOf(const Thoofdblad &window, int row, int column)
+{
+    QStringList digits;
+    for (int digit = 1; digit <= 9; ++digit)
+        if (candidate(window, row, column, digit)->isChecked())
+            digits << QString::number(digit);
+    if (digits.isEmpty())
+        return QStringLiteral("geen kandidaten");
+    return (digits.size() == 1 ? QStringLiteral("kandidaat ") : QStringLiteral("kandidaten ")) +
+           digits.join(QStringLiteral(", "));
+}
+
+QString descriptionOf(const Thoofdblad &window, int n)
+{
+    return QAccessible::queryAccessibleInterface(cell(window, n))->text(QAccessible::Description);
+}
+
+} // namespace
+
+void TestAccessibility::cellsDescribeTheirCandidates_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("description");
+
+    // What singles leave of the puzzle, worked out by hand and by an oracle of
+    // its own (the screen-reader scenario's).
+    QTest::newRow("open cell") << 2 << "kandidaten 1, 4, 5, 9";
+    QTest::newRow("given") << 5 << "";
+    QTest::newRow("filled by the run") << 1 << "";
+    QTest::newRow("open, two left") << 3 << "kandidaten 4, 9";
+}
+
+// After a run every cell says what is left possible for it; nothing before
+// the first run and after "opnieuw". A cell typed into says nothing; erased,
+// its candidates again.
+void TestAccessibility::cellsDescribeTheirCandidates()
+{
+    QFETCH(int, n);
+    QFETCH(QString, description);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, needsMore));
+    QCOMPARE(descriptionOf(window, n), QString());
+    window.startknop->click();
+    settle();
+    QCOMPARE(descriptionOf(window, n), description);
+    for (int k = 1; k <= 81; ++k) {
+        const int row = (k - 1) / 9 + 1;
+        const int column = (k - 1) % 9 + 1;
+        QCOMPARE(descriptionOf(window, k),
+                 cell(window, k)->text().isEmpty() ? candidatesOf(window, row, column) : QString());
+    }
+    if (!description.isEmpty()) {
+        QTest::keyClick(cell(window, n), Qt::Key_7);
+        QCOMPARE(cell(window, n)->text(), QStringLiteral("7"));
+        QCOMPARE(descriptionOf(window, n), QString());
+        QTest::keyClick(cell(window, n), Qt::Key_Backspace);
+        QCOMPARE(descriptionOf(window, n), description);
+    }
+    window.opnieuwknop->click();
+    settle();
+    for (int k = 1; k <= 81; ++k)
+        QCOMPARE(descriptionOf(window, k), QString());
+}
+
+// The descriptions a run changes are held with the check boxes: none while
+// the run holds the window, one update for each cell whose description
+// changed, all before the announcement.
+void TestAccessibility::descriptionsGoWithTheCheckBoxes()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, needsMore));
+    std::map<int, QString> before;
+    for (int n = 1; n <= 81; ++n)
+        before[n] = descriptionOf(window, n);
+    std::size_t from = updates.size();
+    window.startknop->click();
+    settle();
+    const auto descriptionUpdates = [](std::size_t since) {
+        std::map<QObject *, int> counted;
+        for (std::size_t i = since; i < updates.size(); ++i)
+            if (updates[i].type == QAccessible::DescriptionChanged)
+                counted[updates[i].held ? nullptr : updates[i].object.data()] += 1;
+        return counted;
+    };
+    std::map<QObject *, int> expected;
+    for (int n = 1; n <= 81; ++n)
+        if (descriptionOf(window, n) != before[n])
+            expected[cell(window, n)] = 1;
+    QCOMPARE(int(expected.size()), 39); // the open cells
+    QVERIFY(descriptionUpdates(from) == expected); // none while held (nullptr)
+    QVERIFY(qobject_cast<Announcement *>(updates.back().object));
+    // A second run changes nothing: no update.
+    from = updates.size();
+    window.startknop->click();
+    settle();
+    QVERIFY(descriptionUpdates(from).empty());
+}
+
+// Qt reports the control that loses the focus (disabled for the run) as
+// focused; that is not passed on, nor is anything else that names a control
+// as focused after a run started from the keyboard. A real focus change
+// afterwards is.
+void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    window.startknop->setFocus(Qt::TabFocusReason);
+    QVERIFY(window.startknop->hasFocus());
+    const std::size_t from = updates.size();
+    QTest::keyClick(window.startknop, Qt::Key_Space);
+    settle();
+    QCOMPARE(announcementsSince(from).size(), 1);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QAccessible::State focused;
+    focused.focused = true;
+    for (std::size_t i = from; i < updates.size(); ++i) {
+        QVERIFY2(updates[i].type != QAccessible::Focus,
+                 qPrintable(updates[i].object->objectName() + QStringLiteral(" said focused")));
+        if (updates[i].type == QAccessible::StateChanged && (updates[i].changed & bitsOf(focused)))
+            QVERIFY(!QAccessible::queryAccessibleInterface(updates[i].object)->state().focused);
+    }
+    const std::size_t tabbed = updates.size();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QVERIFY(cell(window, 1)->hasFocus());
+    bool focusOfFirstCell = false;
+    for (std::size_t i = tabbed; i < updates.size(); ++i)
+        focusOfFirstCell |=
+            updates[i].type == QAccessible::Focus && updates[i].object == cell(window, 1);
+    QVERIFY(focusOfFirstCell);
+}
+
+// A client reading a check box's state makes it known to clients (so that a
+// run's hold sends it its corrections), and changes nothing else; the hold's
+// own reading makes none known.
+void TestAccessibility::readingAStateOnlyMakesTheCheckBoxKnown()
+{
+    setAccessibilityActive(false);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    setAccessibilityActive(true);
+    const auto boxes = checkBoxesOf(window);
+    window.startknop->click();
+    settle();
+    for (TCheckBox *box : boxes)
+        QVERIFY(!box->knownToClients());
+    TCheckBox *read = candidate(window, 1, 1, 1);
+    const bool checked = read->isChecked();
+    const std::size_t from = updates.size();
+    QCOMPARE(checkedOf(read->panel(), read->index()), checked);
+    QVERIFY(read->knownToClients());
+    QCOMPARE(read->isChecked(), checked);
+    QCOMPARE(updates.size(), from);
+    for (TCheckBox *box : boxes)
+        QCOMPARE(box->knownToClients(), box == read);
 }
 
 int main(int argc, char *argv[])
