@@ -63,10 +63,10 @@ public:
     static void whenSentOn(QObject *context, std::function<void()> then);
 
     // The pace of what is sent on once a hold is over: a batch a tick, the
-    // first at once. Orca takes in some 2,000 state changes a second on a
-    // busy machine (with its debug output on); this sends 400 a second, so
-    // that its queue stays well short of the 100 it calls a deluge, and
-    // corrects all 810 check boxes within 2 seconds.
+    // first at once; 400 updates a second, so that a client that keeps all
+    // 810 check boxes is right within 2 seconds. Orca 43, on two cores with
+    // a load of 7, kept its queue under 80 events long at this pace after a
+    // run (it calls more than 100 a deluge, and drops notifications then).
     static constexpr int batchSize = 20;
     static constexpr int tickMilliseconds = 50;
 

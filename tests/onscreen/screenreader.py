@@ -463,10 +463,12 @@ def run(session, program, workdir):
     descriptions = expected_descriptions(grid, open_cells)
 
     # The program first, without accessibility: nothing on the display asks
-    # for it yet. Its window has the keyboard, the focus in the first cell.
+    # for it yet. Its window gets the keyboard (it may map before openbox
+    # manages it, and then has no focus), the focus in the first cell.
     session.start([program, PUZZLE], env=session.env)
-    subprocess.run(["xdotool", "search", "--sync", "--name", "Vakkenwerk"], env=session.env,
-                   stdout=subprocess.DEVNULL, timeout=120, check=True)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vakkenwerk$",
+                    "windowfocus", "--sync"], env=session.env, stdout=subprocess.DEVNULL,
+                   timeout=120, check=True)
     session.start_accessibility()
     orca = Orca(session, workdir)
     try:
