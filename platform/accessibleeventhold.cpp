@@ -117,9 +117,15 @@ void AccessibleEventHold::end()
 {
     AccessibleEventHold *hold = instance();
     hold->m_holding = false;
-    hold->sendBatch(batchSize);
-    if (sendingOn())
-        hold->m_sender.start();
+    // The first batch once the handler that held the application has
+    // returned to the event loop.
+    QTimer::singleShot(0, hold, [hold] {
+        if (hold->m_holding || hold->m_sender.isActive())
+            return;
+        hold->sendBatch(batchSize);
+        if (sendingOn())
+            hold->m_sender.start();
+    });
 }
 
 bool AccessibleEventHold::sendingOn()

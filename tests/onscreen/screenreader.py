@@ -467,8 +467,8 @@ def run(session, program, workdir):
     # manages it, and then has no focus), the focus in the first cell.
     session.start([program, PUZZLE], env=session.env)
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vakkenwerk$",
-                    "windowfocus", "--sync"], env=session.env, stdout=subprocess.DEVNULL,
-                   timeout=120, check=True)
+                    "windowfocus"], env=session.env, stdout=subprocess.DEVNULL, timeout=120,
+                   check=True)
     session.start_accessibility()
     orca = Orca(session, workdir)
     try:
