@@ -1,13 +1,12 @@
 #include "platform/accessibleeventhold.h"
 
-#include "platform/announcement.h"
 #include "platform/checkbox.h"
-#include "platform/inputlock.h"
+#include "platform/checkboxaccessible.h"
 
 #include <QAccessibleEvent>
+#include <QWidget>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -20,7 +19,7 @@ quint64 bitsOf(const QAccessible::State &state)
     return bits;
 }
 
-QAccessible::State stateOf(quint64 bits)
+QAccessible::State stateFromBits(quint64 bits)
 {
     QAccessible::State state;
     std::memcpy(static_cast<void *>(&state), &bits, sizeof bits);
@@ -47,8 +46,17 @@ bool passesAlways(const QAccessibleEvent *event)
     case QAccessible::ObjectDestroyed:
         return true;
     default:
-        return qobject_cast<const Announcement *>(event->object()) != nullptr;
+        return false;
     }
+}
+
+// A focus change about a control that does not have the focus.
+bool falseFocus(const QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Focus || event->child() >= 0)
+        return false;
+    const auto *widget = qobject_cast<const QWidget *>(event->object());
+    return widget && !widget->hasFocus();
 }
 
 // The check box drawn by its panel that an update is about, if it is one.
@@ -73,12 +81,13 @@ AccessibleEventHold::AccessibleEventHold()
     connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(batchSize); });
 }
 
-QAccessible::State AccessibleEventHold::ownStateOf(QAccessibleInterface *interface)
+// The state as the hold reads it for itself: a check box drawn by its panel
+// does not count this as a client's read.
+QAccessible::State AccessibleEventHold::stateOf(QAccessibleInterface *interface)
 {
-    readingOwnStates = true;
-    const QAccessible::State state = interface->state();
-    readingOwnStates = false;
-    return state;
+    if (const TCheckBox *box = checkBoxOf(interface))
+        return CheckBoxAccessible::stateOf(*box);
+    return interface->state();
 }
 
 AccessibleEventHold *AccessibleEventHold::instance()
@@ -97,9 +106,47 @@ void AccessibleEventHold::install()
     Q_UNUSED(installed);
 }
 
+void AccessibleEventHold::begin()
+{
+    AccessibleEventHold *hold = instance();
+    hold->m_holding = true;
+    hold->m_sender.stop();
+}
+
+void AccessibleEventHold::end()
+{
+    AccessibleEventHold *hold = instance();
+    hold->m_holding = false;
+    // The first batch once the handler that held the application has
+    // returned to the event loop.
+    QTimer::singleShot(0, hold, [hold] {
+        if (hold->m_holding || hold->m_sender.isActive())
+            return;
+        hold->sendBatch(batchSize);
+        if (sendingOn())
+            hold->m_sender.start();
+    });
+}
+
+bool AccessibleEventHold::sendingOn()
+{
+    const AccessibleEventHold *hold = instance();
+    return hold->m_holding || hold->m_sent < hold->m_held.size();
+}
+
+void AccessibleEventHold::whenSentOn(QObject *context, std::function<void()> then)
+{
+    if (sendingOn())
+        instance()->m_waiting.emplace_back(context, std::move(then));
+    else
+        then();
+}
+
 void AccessibleEventHold::update(QAccessibleEvent *event)
 {
-    if (InputLock::holding() && !passesAlways(event)) {
+    if (falseFocus(event))
+        return;
+    if (instance()->m_holding && !passesAlways(event)) {
         instance()->hold(event);
         return;
     }
@@ -156,28 +203,16 @@ void AccessibleEventHold::hold(QAccessibleEvent *event)
             // The event comes after the change: before it, those states were
             // the other way round.
             if (QAccessibleInterface *interface = event->accessibleInterface())
-                held.before |= (bitsOf(ownStateOf(interface)) ^ fresh) & fresh;
+                held.before |= (bitsOf(stateOf(interface)) ^ fresh) & fresh;
             held.changed |= fresh;
         }
     }
 }
 
-void AccessibleEventHold::released()
-{
-    AccessibleEventHold *hold = instance();
-    if (hold->m_sent < hold->m_held.size() && !hold->m_sender.isActive())
-        hold->m_sender.start();
-}
-
-void AccessibleEventHold::flush()
-{
-    instance()->sendBatch(std::numeric_limits<std::size_t>::max());
-}
-
 void AccessibleEventHold::sendBatch(std::size_t size)
 {
-    if (InputLock::holding())
-        return; // the next release starts again
+    if (m_holding)
+        return; // the end of the hold starts again
     std::size_t sent = 0;
     while (m_sent < m_held.size() && sent < size) {
         const Held held = m_held[m_sent++];
@@ -187,7 +222,7 @@ void AccessibleEventHold::sendBatch(std::size_t size)
         if (!interface || (box && !box->knownToClients()))
             continue;
         // One state a change: clients learn of several at once only in part.
-        const QAccessible::State now = ownStateOf(interface);
+        const QAccessible::State now = stateOf(interface);
         const quint64 differ = (bitsOf(now) ^ held.before) & held.changed;
         for (quint64 bit = 1; bit && bit <= differ; bit <<= 1) {
             if (!(differ & bit))
@@ -198,7 +233,7 @@ void AccessibleEventHold::sendBatch(std::size_t size)
                 change.setChild(held.child);
                 QAccessible::updateAccessibility(&change);
             } else {
-                QAccessibleStateChangeEvent change(held.object, stateOf(bit));
+                QAccessibleStateChangeEvent change(held.object, stateFromBits(bit));
                 change.setChild(held.child);
                 QAccessible::updateAccessibility(&change);
             }
@@ -215,10 +250,17 @@ void AccessibleEventHold::sendBatch(std::size_t size)
             ++sent;
         }
     }
-    if (m_sent == m_held.size()) {
-        m_sender.stop();
-        m_held.clear();
-        m_index.clear();
-        m_sent = 0;
-    }
+    if (m_sent < m_held.size())
+        return;
+    m_sender.stop();
+    m_held.clear();
+    m_index.clear();
+    m_sent = 0;
+    // What waited for all this goes now, in the order it came; what it does
+    // (an announcement) is no longer held.
+    const auto waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (const auto &[context, then] : waiting)
+        if (context)
+            then();
 }

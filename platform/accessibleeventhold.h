@@ -6,28 +6,32 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QAccessibleEvent;
 
 // Keeps the accessibility clients (a screen reader) from being flooded while a
-// handler holds the application: as long as an InputLock lives, every
-// accessibility update except announcements (see Announcement), focus changes
-// and objects made or destroyed is held back, whatever control it comes from
-// (a control, or a child of a control's accessible interface, by its index).
-// A solve run changes some 800 states; a screen reader that gets them at once
-// falls behind, or (Orca) drops what comes while more than 100 wait, the
-// announcement of the run's result among them.
+// handler holds the application, and leaves them right afterwards. While a
+// RunHold lives, every accessibility update except focus changes and objects
+// made or destroyed is held back, whatever control it comes from (a control,
+// or a child of a control's accessible interface, by its index). A solve run
+// changes some 800 states; a screen reader that gets them one by one as they
+// happen falls behind, or (Orca) drops what comes while more than 100 wait,
+// the announcement of the run's result among them.
 //
-// When the last lock is gone, what a client needs to stay right is sent, after
-// whatever the application says at the end of the hold and at a pace a screen
-// reader keeps up with: for every control whose state (checked, enabled ...)
-// differs from what it was before the hold, one state change with the state
-// that differs (for a control shown or hidden: that), so that a client that keeps the states it has
-// read (as at-spi2's cache does: it corrects a kept state only from an update of that control) has
-// the current ones; a name or description that changed is sent once. A state that changed and
-// changed back sends nothing; text changes are not sent, since clients read the text afresh.
-// Nothing is held while accessibility is off.
+// When the hold ends, what a client needs to stay right is sent on, in
+// batches at a pace a screen reader keeps up with, and only then what the
+// application announces (see whenSentOn): a screen reader speaks the
+// announcement with every state it keeps already current. For every control
+// whose state (checked, enabled ...) differs from what it was before the hold,
+// one state change with the state that differs (for a control shown or
+// hidden: that), so that a client that keeps the states it has read (as
+// at-spi2's cache does: it corrects a kept state only from an update of that
+// control) has the current ones; a name or description that changed is sent
+// once. A state that changed and changed back sends nothing; text changes are
+// not sent, since clients read the text afresh. Nothing is held while
+// accessibility is off.
 //
 // A check box drawn by its panel (TCheckBox) that no client knows (see
 // TCheckBox::knownToClients: no client has read its state, no state change of
@@ -37,6 +41,11 @@ class QAccessibleEvent;
 // leans on Qt 6.4 reading a state only through the accessible interface's
 // state() (the AT-SPI bridge answering GetState, or building a state-changed
 // signal), so that the interface sees every read a client makes.
+//
+// A focus change is passed on only when it is true: Qt 6.4 reports the
+// control that loses the focus as focused (QWidget::clearFocus, as when the
+// focused control is disabled for a run), which a screen reader takes for
+// that control having the focus.
 class AccessibleEventHold : public QObject
 {
     Q_OBJECT
@@ -44,24 +53,28 @@ class AccessibleEventHold : public QObject
 public:
     // Hooks the hold into Qt's accessibility updates, once.
     static void install();
-    // Called by the last InputLock as it goes.
-    static void released();
-    // Sends at once whatever is still to be sent on.
-    static void flush();
-    // Whether the hold itself is reading states (not a client).
-    static bool readingStates() { return readingOwnStates; }
+    // Called by RunHold as the first one begins and the last one ends.
+    static void begin();
+    static void end();
+    // Whether updates are held, or still to be sent on.
+    static bool sendingOn();
+    // Calls `then` once what is held has been sent on (at once when nothing
+    // is); not if `context` is gone by then.
+    static void whenSentOn(QObject *context, std::function<void()> then);
 
-    // The pace of what is sent on once a hold is over: a batch a tick, well
-    // below what Orca takes in on a busy machine.
-    static constexpr int batchSize = 2;
-    static constexpr int tickMilliseconds = 100;
+    // The pace of what is sent on once a hold is over: a batch a tick, the
+    // first at once; 400 updates a second, so that a client that keeps all
+    // 810 check boxes is right within 2 seconds. Orca 43, on two cores with
+    // a load of 7, kept its queue under 80 events long at this pace after a
+    // run (it calls more than 100 a deluge, and drops notifications then).
+    static constexpr int batchSize = 20;
+    static constexpr int tickMilliseconds = 50;
 
 private:
     AccessibleEventHold();
     static AccessibleEventHold *instance();
     static void update(QAccessibleEvent *event);
-    static QAccessible::State ownStateOf(QAccessibleInterface *interface);
-    static inline bool readingOwnStates = false;
+    static QAccessible::State stateOf(QAccessibleInterface *interface);
 
     void hold(QAccessibleEvent *event);
     void sendBatch(std::size_t size);
@@ -79,5 +92,7 @@ private:
     QHash<Key, std::size_t> m_index; // into m_held
     std::vector<Held> m_held;
     std::size_t m_sent = 0; // how much of m_held has been sent on
+    bool m_holding = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
     QTimer m_sender;
 };

@@ -1,5 +1,7 @@
 #include "platform/announcement.h"
 
+#include "platform/accessibleeventhold.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -31,9 +33,13 @@ Announcement::Announcement(QWidget *window) : QWidget(window)
 
 void Announcement::say(const QString &text)
 {
-    // A screen reader speaks a notification when it is shown, so the same
-    // text twice is spoken twice.
-    hide();
-    setAccessibleName(text);
-    show();
+    // After what a run's hold sends on: the screen reader speaks it with the
+    // states it keeps current.
+    AccessibleEventHold::whenSentOn(this, [this, text] {
+        // A screen reader speaks a notification when it is shown, so the
+        // same text twice is spoken twice.
+        hide();
+        setAccessibleName(text);
+        show();
+    });
 }

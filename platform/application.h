@@ -20,7 +20,7 @@ public:
 
     // Initialises the application: gives every window the classic look of the
     // desktop the program was first made for (ClassicStyle: grey buttons,
-    // sunken fields), and holds back accessibility updates while an InputLock
+    // sunken fields), and holds back accessibility updates while a RunHold
     // holds the application (AccessibleEventHold). Call once, after the
     // QApplication exists.
     void Initialize();

@@ -1,7 +1,7 @@
 #include "platform/button.h"
 
 #include "platform/application.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 
 #include <QKeyEvent>
 
@@ -17,13 +17,13 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     // with the click (clicked): so Qt 6.4's QAbstractButton has click(),
     // animateClick() (and so an accessible "Press") and the mouse and keys.
     connect(this, &QAbstractButton::pressed, this,
-            [this] { m_begunWhileHeld = InputLock::holding(); });
+            [this] { m_begunWhileHeld = RunHold::holding(); });
     connect(this, &QAbstractButton::clicked, this, &TButton::carryOut);
 }
 
 void TButton::carryOut()
 {
-    const bool held = m_begunWhileHeld || InputLock::holding();
+    const bool held = m_begunWhileHeld || RunHold::holding();
     m_begunWhileHeld = false;
     if (!held && OnClick)
         Application().guard([this] { OnClick(this); });

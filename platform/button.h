@@ -9,8 +9,8 @@
 //
 // OnClick is where a click is carried out, however it came: the mouse, a key,
 // a mnemonic, an accessibility action ("Press", an animated click that lets go
-// a moment later), or click() called from anywhere. A click that began while an
-// InputLock held the application, or that comes while one does, is not carried
+// a moment later), or click() called from anywhere. A click that began while a
+// RunHold held the application, or that comes while one does, is not carried
 // out: not then, and not when an animated click lets go after the lock.
 class TButton : public QPushButton
 {

@@ -35,9 +35,6 @@ public:
     bool isEnabled() const;
     void setEnabled(bool enabled);
 
-    // The caption: none.
-    QString text() const { return QString(); }
-
     // The place on its panel, in the panel's coordinates.
     QRect geometry() const { return m_place; }
     TCheckBoxPanel *panel() const { return m_panel; }

@@ -1,6 +1,5 @@
 #include "platform/checkboxaccessible.h"
 
-#include "platform/accessibleeventhold.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
 
@@ -53,18 +52,20 @@ QRect CheckBoxAccessible::rect() const
 
 QAccessible::State CheckBoxAccessible::state() const
 {
-    TCheckBox *checkBox = box();
-    // Asked by anyone but the hold's own bookkeeping (in practice the
-    // platform's bridge, answering a screen reader), the state is now a
-    // client's.
-    if (!AccessibleEventHold::readingStates())
-        checkBox->setKnownToClients();
-    const TCheckBoxPanel *panel = checkBox->panel();
+    // Asked through the interface (in practice by the platform's bridge,
+    // answering a screen reader), the state is now a client's.
+    box()->setKnownToClients();
+    return stateOf(*box());
+}
+
+QAccessible::State CheckBoxAccessible::stateOf(const TCheckBox &checkBox)
+{
+    const TCheckBoxPanel *panel = checkBox.panel();
     QAccessible::State state;
     state.checkable = true;
-    state.checked = checkBox->isChecked();
-    state.disabled = !checkBox->isEnabled();
+    state.checked = checkBox.isChecked();
+    state.disabled = !checkBox.isEnabled();
     state.invisible = !panel->isVisible();
-    state.offscreen = state.invisible || !panel->isShown(checkBox->geometry());
+    state.offscreen = state.invisible || !panel->isShown(checkBox.geometry());
     return state;
 }

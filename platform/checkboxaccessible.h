@@ -6,7 +6,9 @@ class TCheckBox;
 
 // What a screen reader learns of one check box drawn by its panel: a check
 // box, with its name, its checked and enabled state and its place on the
-// screen, the child of its panel.
+// screen, the child of its panel. Reading its state through the interface
+// makes the check box known to clients (TCheckBox::knownToClients), and
+// changes nothing else; stateOf() reads the same state without that.
 class CheckBoxAccessible : public QAccessibleObject
 {
 public:
@@ -22,6 +24,9 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override;
+
+    // The state state() gives, read without counting as a client's read.
+    static QAccessible::State stateOf(const TCheckBox &box);
 
 private:
     TCheckBox *box() const;

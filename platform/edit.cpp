@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -118,7 +118,7 @@ void TEdit::SetColor(const QColor &color)
 TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
 {
     const Change refused{before.size(), before.size(), QString()}; // the cursor to the end
-    if ((!isEnabled() || InputLock::holding()) && !m_ownWrite)
+    if ((!isEnabled() || RunHold::holding()) && !m_ownWrite)
         return refused;
     if (after == before)
         return {0, 0, QString()};

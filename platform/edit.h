@@ -29,7 +29,7 @@
 //   pasted text does; a drop the rule refuses is ignored, so that a source
 //   that moves what it gives keeps it. Offsets from outside (an input
 //   method's) may lie anywhere in int's range.
-// - Disabled, or while an InputLock holds the application, it keeps its text:
+// - Disabled, or while a RunHold holds the application, it keeps its text:
 //   only SetText, the program's own write, changes it then.
 // - A null character, and a backspace committed by an input method, never
 //   reach the text; Backspace as a key erases.

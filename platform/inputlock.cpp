@@ -1,31 +1,16 @@
 #include "platform/inputlock.h"
 
-#include "platform/accessibleeventhold.h"
-
 #include <QGuiApplication>
 #include <QMouseEvent>
-
-namespace {
-int livingLocks = 0;
-}
 
 InputLock::InputLock() : m_pressedBefore(QGuiApplication::mouseButtons())
 {
     QCoreApplication::instance()->installEventFilter(this);
-    ++livingLocks;
 }
 
 InputLock::~InputLock()
 {
-    --livingLocks;
     QCoreApplication::instance()->removeEventFilter(this);
-    if (livingLocks == 0)
-        AccessibleEventHold::released();
-}
-
-bool InputLock::holding()
-{
-    return livingLocks > 0;
 }
 
 bool InputLock::eventFilter(QObject *watched, QEvent *event)

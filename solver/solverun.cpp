@@ -3,7 +3,7 @@
 #include "board/lookup.h"
 #include "platform/application.h"
 #include "platform/exception.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
 
@@ -26,14 +26,16 @@ constexpr int passes = 81;
 // A cell text that is not a decimal integer ends the passes where it is met;
 // the inputs are unlocked all the same, the store keeps what was done so far,
 // and then the error is reported (a screen reader is told which cell holds
-// it). A run that ends well is announced to a screen reader.
+// it). A run that ends well is announced to a screen reader. Either way the
+// cells' descriptions give the candidates the run left, sent on with the
+// check boxes' states as the hold ends.
 void Thoofdblad::startknopClick(QObject * /*Sender*/)
 {
     std::optional<Exception> failure;
     QString failedAt;
     const int filledBefore = filledCells();
     {
-        const InputLock dropInputMeanwhile;
+        const RunHold hold;
 
         setInputsEnabled(false);
         Application().ProcessMessages();
@@ -50,6 +52,8 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
             failure = error;
             failedAt = placeOfCurrentCell();
         }
+        m_runSinceReset = true;
+        describeCells();
         setInputsEnabled(true);
         Application().ProcessMessages();
     }

@@ -10,7 +10,7 @@
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "testboard.h"
 #include "testdata.h"
 
@@ -46,6 +46,7 @@ struct Update
     QAccessible::Event type;
     quint64 changed; // the states a state change names
     QString name;    // an announcement's text
+    bool held;       // sent while a run held the application
 };
 std::vector<Update> updates;
 
@@ -67,7 +68,7 @@ quint64 checkedBit()
 // passes on, as it would hand it to Qt's bridge.
 void recordUpdate(QAccessibleEvent *event)
 {
-    Update update{event->object(), event->child(), event->type(), 0, {}};
+    Update update{event->object(), event->child(), event->type(), 0, {}, RunHold::holding()};
     if (event->type() == QAccessible::StateChanged)
         update.changed = bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
     if (event->type() == QAccessible::ObjectShow)
@@ -76,11 +77,15 @@ void recordUpdate(QAccessibleEvent *event)
     updates.push_back(update);
 }
 
-// Lets the hold send on what it held, without waiting for its pace.
-void settle()
+// Lets the hold send on what it held, at its pace; gives how long that took.
+qint64 settle()
 {
+    QElapsedTimer clock;
+    clock.start();
     QCoreApplication::processEvents();
-    AccessibleEventHold::flush();
+    while (AccessibleEventHold::sendingOn() && clock.elapsed() < 30000)
+        QTest::qWait(AccessibleEventHold::tickMilliseconds / 5);
+    return clock.elapsed();
 }
 
 // The announcements shown since `from`.
@@ -205,6 +210,11 @@ private slots:
     void shownOrHiddenIsSentAsItEnds();
     void holdKeepsACachingClientRightWhateverHappens();
     void cellsAreInReadingOrderInTheTree();
+    void cellsDescribeTheirCandidates_data();
+    void cellsDescribeTheirCandidates();
+    void descriptionsGoWithTheCheckBoxes();
+    void noControlIsSaidToHaveTheFocusAfterARun();
+    void readingAStateOnlyMakesTheCheckBoxKnown();
 };
 
 // Switches accessibility on or off as a screen reader does through the
@@ -276,10 +286,12 @@ void TestAccessibility::everyRunIsAnnounced()
     QVERIFY(enter(window, puzzle));
     for (int run = 1; run < runs; ++run)
         window.startknop->click();
+    settle();
     const QImage before = window.grab().toImage();
     const std::size_t from = updates.size();
 
     window.startknop->click();
+    settle();
     QCOMPARE(announcementsSince(from), QStringList{said});
     auto *announcement = window.findChild<Announcement *>();
     QVERIFY(announcement);
@@ -298,11 +310,14 @@ void TestAccessibility::resetIsAnnounced()
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
     window.startknop->click();
+    settle();
     const std::size_t from = updates.size();
     window.opnieuwknop->click();
+    settle();
     QCOMPARE(announcementsSince(from), QStringList{QStringLiteral("alle vakken leeggemaakt")});
     // Said twice, heard twice: each shows the notification anew.
     window.opnieuwknop->click();
+    settle();
     QCOMPARE(announcementsSince(from).size(), 2);
 }
 
@@ -327,6 +342,7 @@ void TestAccessibility::failedRunIsReportedWithItsCell()
     dismiss.start(20);
     const std::size_t from = updates.size();
     window.startknop->click();
+    settle();
     QCOMPARE(text, QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(description, QStringLiteral("rij 3, kolom 7"));
     QCOMPARE(announcementsSince(from), QStringList());
@@ -391,9 +407,13 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
 
     const std::size_t from = updates.size();
     window.startknop->click();
-    QCOMPARE(updatesFrom(from, boxes), 0);
-    QCOMPARE(announcementsSince(from).size(), 1);
-    settle();
+    const qint64 took = settle();
+    std::set<Key> boxKeys;
+    for (TCheckBox *box : boxes)
+        boxKeys.insert(keyOf(box));
+    for (std::size_t i = from; i < updates.size(); ++i)
+        QVERIFY2(!updates[i].held || !boxKeys.count({updates[i].object.data(), updates[i].child}),
+                 "an update of a check box went out while the run held the window");
 
     int changed = 0;
     std::vector<TCheckBox *> changedAndKnown;
@@ -410,26 +430,36 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     QCOMPARE(updatesFrom(from, boxes), int(changedAndKnown.size()));
     if (readEvery == 0 && toldEvery == 0)
         QCOMPARE(changedAndKnown.size(), std::size_t(0));
-    // Of the cells and buttons, only the focus the first cell lost.
+    // Of the cells and buttons, only that the first cell lost the focus; no
+    // focus change (the run took the focus from the first cell, and gave it to
+    // no control).
     QAccessible::State focused;
     focused.focused = true;
-    for (std::size_t i = from; i < updates.size(); ++i)
+    for (std::size_t i = from; i < updates.size(); ++i) {
+        QVERIFY(updates[i].type != QAccessible::Focus);
         for (const auto &[object, child] : controls)
             if (updates[i].object == object)
-                QVERIFY(object == cell(window, 1) &&
-                        (updates[i].type == QAccessible::Focus ||
-                         (updates[i].type == QAccessible::StateChanged &&
-                          updates[i].changed == bitsOf(focused))));
+                QVERIFY(object == cell(window, 1) && updates[i].type == QAccessible::StateChanged &&
+                        updates[i].changed == bitsOf(focused));
+    }
     const States cached = client.states();
     QCOMPARE(cached.size(), read.size());
     QVERIFY(cached == truthOf(cached, [](const Key &key) {
                 return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
             }));
-    // The announcement comes before what is sent on for the check boxes.
-    std::size_t announced = from;
-    while (!qobject_cast<Announcement *>(updates[announced].object))
-        ++announced;
-    QCOMPARE(updatesFrom(from, boxes) - updatesFrom(announced, boxes), 0);
+    // The announcement comes after everything sent on: the client has the
+    // current states when it is told of the run.
+    QCOMPARE(announcementsSince(from).size(), 1);
+    QVERIFY(qobject_cast<Announcement *>(updates.back().object));
+    // All of it within 2 s of the run's end at the hold's pace, the first
+    // batch at once (the time it took here printed, not judged).
+    const std::size_t sent = updates.size() - from;
+    const std::size_t ticks = (sent + AccessibleEventHold::batchSize - 1) /
+                                  std::size_t(AccessibleEventHold::batchSize) - 1;
+    QVERIFY2(ticks * std::size_t(AccessibleEventHold::tickMilliseconds) <= 2000,
+             qPrintable(QStringLiteral("%1 updates take %2 ticks").arg(sent).arg(ticks)));
+    qInfo("figures: %zu updates after the run (%zu of check boxes), sent on in %lld ms", sent,
+          changedAndKnown.size(), took);
     // A fresh read, of any check box, gives its current state.
     for (TCheckBox *box : boxes)
         QCOMPARE(checkedOf(box->panel(), box->index()), box->isChecked());
@@ -445,7 +475,7 @@ void TestAccessibility::updatesOfChildrenByIndexAreHeldToo()
     Q_UNUSED(first);
     std::size_t from = 0;
     {
-        const InputLock lock;
+        const RunHold lock;
         from = updates.size();
         second->setChecked(true);
         QAccessible::State checked;
@@ -484,7 +514,7 @@ void TestAccessibility::shownOrHiddenIsSentAsItEnds()
     window.show();
     std::size_t from = 0;
     {
-        const InputLock lock;
+        const RunHold lock;
         from = updates.size();
         for (const QChar step : meanwhile)
             control->setVisible(step == u's');
@@ -541,7 +571,7 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
                                              : children[std::size_t(key.second)]->isChecked();
                    });
         };
-        std::unique_ptr<InputLock> lock;
+        std::unique_ptr<RunHold> lock;
         CachingClient client;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
@@ -553,7 +583,7 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
                 children[step.box]->setChecked(!children[step.box]->isChecked());
                 break;
             case Lock:
-                lock = std::make_unique<InputLock>();
+                lock = std::make_unique<RunHold>();
                 break;
             case Unlock:
                 lock.reset();
@@ -621,6 +651,175 @@ void TestAccessibility::cellsAreInReadingOrderInTheTree()
         for (int C = 1; C <= 9; ++C)
             expected << QStringLiteral("rij %1, kolom %2").arg(R).arg(C);
     QCOMPARE(found, expected);
+}
+
+namespace {
+
+// Needs more than singles (qqwing, "expert"): the run fills 15 cells and
+// leaves 39 open.
+const QString needsMore = QStringLiteral("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17"
+                                         "......5.....6.1..235.9...7");
+
+// The digits still possible for cell (row, column), as its check boxes hold
+// them, in the words of a description.
+QString candidatesOf(const Thoofdblad &window, int row, int column)
+{
+    QStringList digits;
+    for (int digit = 1; digit <= 9; ++digit)
+        if (candidate(window, row, column, digit)->isChecked())
+            digits << QString::number(digit);
+    if (digits.isEmpty())
+        return QStringLiteral("geen kandidaten");
+    return (digits.size() == 1 ? QStringLiteral("kandidaat ") : QStringLiteral("kandidaten ")) +
+           digits.join(QStringLiteral(", "));
+}
+
+QString descriptionOf(const Thoofdblad &window, int n)
+{
+    return QAccessible::queryAccessibleInterface(cell(window, n))->text(QAccessible::Description);
+}
+
+} // namespace
+
+void TestAccessibility::cellsDescribeTheirCandidates_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("description");
+
+    // What singles leave of the puzzle, worked out by hand and by an oracle of
+    // its own (the screen-reader scenario's).
+    QTest::newRow("open cell") << 2 << "kandidaten 1, 4, 5, 9";
+    QTest::newRow("given") << 5 << "";
+    QTest::newRow("filled by the run") << 1 << "";
+    QTest::newRow("open, two left") << 3 << "kandidaten 4, 9";
+}
+
+// After a run every cell says what is left possible for it; nothing before
+// the first run and after "opnieuw". A cell typed into says nothing; erased,
+// its candidates again.
+void TestAccessibility::cellsDescribeTheirCandidates()
+{
+    QFETCH(int, n);
+    QFETCH(QString, description);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, needsMore));
+    QCOMPARE(descriptionOf(window, n), QString());
+    window.startknop->click();
+    settle();
+    QCOMPARE(descriptionOf(window, n), description);
+    for (int k = 1; k <= 81; ++k) {
+        const int row = (k - 1) / 9 + 1;
+        const int column = (k - 1) % 9 + 1;
+        QCOMPARE(descriptionOf(window, k),
+                 cell(window, k)->text().isEmpty() ? candidatesOf(window, row, column) : QString());
+    }
+    if (!description.isEmpty()) {
+        QTest::keyClick(cell(window, n), Qt::Key_7);
+        QCOMPARE(cell(window, n)->text(), QStringLiteral("7"));
+        QCOMPARE(descriptionOf(window, n), QString());
+        QTest::keyClick(cell(window, n), Qt::Key_Backspace);
+        QCOMPARE(descriptionOf(window, n), description);
+    }
+    window.opnieuwknop->click();
+    settle();
+    for (int k = 1; k <= 81; ++k)
+        QCOMPARE(descriptionOf(window, k), QString());
+}
+
+// The descriptions a run changes are held with the check boxes: none while
+// the run holds the window, one update for each cell whose description
+// changed, all before the announcement.
+void TestAccessibility::descriptionsGoWithTheCheckBoxes()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, needsMore));
+    std::map<int, QString> before;
+    for (int n = 1; n <= 81; ++n)
+        before[n] = descriptionOf(window, n);
+    std::size_t from = updates.size();
+    window.startknop->click();
+    settle();
+    const auto descriptionUpdates = [](std::size_t since) {
+        std::map<QObject *, int> counted;
+        for (std::size_t i = since; i < updates.size(); ++i)
+            if (updates[i].type == QAccessible::DescriptionChanged)
+                counted[updates[i].held ? nullptr : updates[i].object.data()] += 1;
+        return counted;
+    };
+    std::map<QObject *, int> expected;
+    for (int n = 1; n <= 81; ++n)
+        if (descriptionOf(window, n) != before[n])
+            expected[cell(window, n)] = 1;
+    QCOMPARE(int(expected.size()), 39); // the open cells
+    QVERIFY(descriptionUpdates(from) == expected); // none while held (nullptr)
+    QVERIFY(qobject_cast<Announcement *>(updates.back().object));
+    // A second run changes nothing: no update.
+    from = updates.size();
+    window.startknop->click();
+    settle();
+    QVERIFY(descriptionUpdates(from).empty());
+}
+
+// Qt reports the control that loses the focus (disabled for the run) as
+// focused; that is not passed on, nor is anything else that names a control
+// as focused after a run started from the keyboard. A real focus change
+// afterwards is.
+void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    window.startknop->setFocus(Qt::TabFocusReason);
+    QVERIFY(window.startknop->hasFocus());
+    const std::size_t from = updates.size();
+    QTest::keyClick(window.startknop, Qt::Key_Space);
+    settle();
+    QCOMPARE(announcementsSince(from).size(), 1);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QAccessible::State focused;
+    focused.focused = true;
+    for (std::size_t i = from; i < updates.size(); ++i) {
+        QVERIFY2(updates[i].type != QAccessible::Focus,
+                 qPrintable(updates[i].object->objectName() + QStringLiteral(" said focused")));
+        if (updates[i].type == QAccessible::StateChanged && (updates[i].changed & bitsOf(focused)))
+            QVERIFY(!QAccessible::queryAccessibleInterface(updates[i].object)->state().focused);
+    }
+    const std::size_t tabbed = updates.size();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QVERIFY(cell(window, 1)->hasFocus());
+    bool focusOfFirstCell = false;
+    for (std::size_t i = tabbed; i < updates.size(); ++i)
+        focusOfFirstCell |=
+            updates[i].type == QAccessible::Focus && updates[i].object == cell(window, 1);
+    QVERIFY(focusOfFirstCell);
+}
+
+// A client reading a check box's state makes it known to clients (so that a
+// run's hold sends it its corrections), and changes nothing else; the hold's
+// own reading makes none known.
+void TestAccessibility::readingAStateOnlyMakesTheCheckBoxKnown()
+{
+    setAccessibilityActive(false);
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    setAccessibilityActive(true);
+    const auto boxes = checkBoxesOf(window);
+    window.startknop->click();
+    settle();
+    for (TCheckBox *box : boxes)
+        QVERIFY(!box->knownToClients());
+    TCheckBox *read = candidate(window, 1, 1, 1);
+    const bool checked = read->isChecked();
+    const std::size_t from = updates.size();
+    QCOMPARE(checkedOf(read->panel(), read->index()), checked);
+    QVERIFY(read->knownToClients());
+    QCOMPARE(read->isChecked(), checked);
+    QCOMPARE(updates.size(), from);
+    for (TCheckBox *box : boxes)
+        QCOMPARE(box->knownToClients(), box == read);
 }
 
 int main(int argc, char *argv[])

@@ -9,7 +9,7 @@
 
 #include "platform/characters.h"
 #include "platform/edit.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -59,7 +59,7 @@ struct Step
         Redo,
         Enable,
         Disable,
-        Lock,   // an InputLock begins to hold the application
+        Lock,   // a RunHold begins to hold the application
         Unlock, // and ends
     };
     Kind kind;
@@ -422,7 +422,7 @@ public:
     }
 
     TEdit edit;
-    std::optional<InputLock> lock;
+    std::optional<RunHold> lock;
     QString announced;      // the text textChanged gave last
     bool dropTaken = false; // whether the last drop was accepted
 

@@ -151,7 +151,6 @@ void TestWindow::captionsAndSettings()
         QCOMPARE(qobject_cast<TEdit *>(cell(window, n))->MaxLength(), 1);
         QCOMPARE(cell(window, n)->font().pixelSize(), 16);
         QVERIFY(!doneFlag(window, n)->isEnabled());
-        QVERIFY(doneFlag(window, n)->text().isEmpty());
     }
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)

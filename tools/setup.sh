@@ -28,9 +28,10 @@ test_packages=(
     # The accessibility scenario: a session bus, the accessibility bus and its
     # registry, an AT-SPI client, and gdb to hold a run
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi gdb
-    # ... with a real screen reader; and Qt's platform accessibility switched
-    # on in a headless unit test (Qt's private headers, as Qt's own tests do)
-    orca qt6-base-private-dev
+    # ... with a real screen reader (and pgrep, to see whether another Orca
+    # runs); and Qt's platform accessibility switched on in a headless unit
+    # test (Qt's private headers, as Qt's own tests do)
+    orca procps qt6-base-private-dev
 )
 
 # install_missing_packages [PACKAGE...]: installs those of the packages that

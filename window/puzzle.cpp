@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
-#include "platform/inputlock.h"
+#include "platform/runhold.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
@@ -161,8 +161,10 @@ Thoofdblad::~Thoofdblad()
 
 void Thoofdblad::accessibilityActiveChanged(bool active)
 {
-    if (active)
+    if (active) {
         giveAccessibleNames();
+        describeCells();
+    }
 }
 
 // Names are given only for a screen reader (or another accessibility client):
@@ -197,6 +199,12 @@ void Thoofdblad::wireEvents()
         currentCell->OnKeyPress = [this](QObject *Sender, QChar &Key) {
             Edit1KeyPress(Sender, Key);
         };
+        // A run describes every cell as it ends; between runs a cell typed
+        // into or erased is described anew.
+        connect(currentCell, &QLineEdit::textChanged, this, [this, n] {
+            if (!RunHold::holding() && QAccessible::isActive())
+                describeCell(n);
+        });
     }
 }
 
@@ -220,8 +228,10 @@ void Thoofdblad::stopknopClick(QObject * /*Sender*/)
 void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
 {
     {
-        const InputLock holdUpdates;
+        const RunHold hold;
         initialiseren();
+        m_runSinceReset = false;
+        describeCells();
     }
     announceCleared();
 }
@@ -263,6 +273,38 @@ void Thoofdblad::announceCleared()
     Application().Announce(QStringLiteral("alle vakken leeggemaakt"));
 }
 
+void Thoofdblad::describeCells()
+{
+    if (!QAccessible::isActive())
+        return;
+    for (int n = 1; n <= 81; ++n)
+        describeCell(n);
+}
+
+void Thoofdblad::describeCell(int n)
+{
+    findCell(n);
+    QString description;
+    if (m_runSinceReset && currentCell->text().isEmpty()) {
+        const int R = (n - 1) / 9 + 1;
+        const int C = (n - 1) % 9 + 1;
+        QStringList digits;
+        for (int digit = 1; digit <= 9; ++digit) {
+            findCandidateOf(R, C, digit);
+            if (currentCandidate->isChecked())
+                digits << QString::number(digit);
+        }
+        if (digits.isEmpty())
+            description = QStringLiteral("geen kandidaten");
+        else
+            description = (digits.size() == 1 ? QStringLiteral("kandidaat ")
+                                              : QStringLiteral("kandidaten ")) +
+                          digits.join(QStringLiteral(", "));
+    }
+    if (currentCell->accessibleDescription() != description)
+        currentCell->setAccessibleDescription(description);
+}
+
 QString Thoofdblad::placeOfCurrentCell() const
 {
     for (int R = 1; R <= 9; ++R)
@@ -284,8 +326,8 @@ void Thoofdblad::Edit1KeyPress(QObject * /*Sender*/, QChar &Key)
 
 void Thoofdblad::closeEvent(QCloseEvent *event)
 {
-    // A solve run holds the window exactly while its InputLock lives.
-    if (InputLock::holding()) {
+    // A solve run holds the window exactly while its RunHold lives.
+    if (RunHold::holding()) {
         m_closeRequested = true;
         event->ignore();
         return;

@@ -100,6 +100,13 @@ private:
     void announceCleared();
     // Where the current cell is, as a screen reader says it: "rij 3, kolom 7".
     QString placeOfCurrentCell() const;
+    // A cell's accessible description, what a screen reader reads with it:
+    // after a run, the digits its candidate block still holds while the cell
+    // is open ("kandidaten 2, 5, 8", "kandidaat 7", "geen kandidaten"),
+    // nothing while it holds a character; nothing before the first run and
+    // after "opnieuw". Only while accessibility is active.
+    void describeCells();
+    void describeCell(int n);
 
     // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
     // the 81 cells.
@@ -127,5 +134,6 @@ private:
 
     RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;
+    bool m_runSinceReset = false; // the candidates are a run's, for the descriptions
     bool m_closeRequested = false; // asked to close while a solve run held the window
 };

@@ -316,23 +316,15 @@ def cell_rule_through_the_bus(session, program):
     check(status == 0, "Stoppen ends the program (exit status %s)" % status)
 
 
-def main():
-    if len(sys.argv) > 1 and sys.argv[1] == "--client":
-        return client(sys.argv[2:])
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    arguments = parser.parse_args()
+def scenarios(session, arguments):
+    scenario(session, arguments.program)
+    cell_rule_through_the_bus(session, arguments.program)
 
-    status = missing_tools_status("the accessibility scenario", missing_tools())
-    if status is not None:
-        return status
-    session = Session()
-    try:
-        scenario(session, arguments.program)
-        cell_rule_through_the_bus(session, arguments.program)
-    finally:
-        session.close()
-    return verdict(failures)
+
+def main():
+    from onscreen import scenario_main
+    return scenario_main(__doc__, "the accessibility scenario", missing_tools, client, scenarios,
+                         Session)
 
 
 if __name__ == "__main__":

@@ -14,15 +14,13 @@ checked and of each cell's candidates only its digit of the solution.
 Exits 77 (skipped) when a tool it needs is missing.
 """
 
-import argparse
 import os
 import subprocess
 import sys
 import time
 
 from accessibility import Session, client_python, missing_tools
-from onscreen import (WORKED_EXAMPLE, check, failures, find_application, missing_tools_status,
-                      sanitize_gui_processes, verdict)
+from onscreen import WORKED_EXAMPLE, check, find_application, scenario_main
 
 EXAMPLE = WORKED_EXAMPLE["puzzle"]
 SOLVED = WORKED_EXAMPLE["solution"]
@@ -117,8 +115,16 @@ def scenario(session, program):
     found, count = flags(session)
     compare(found, count, False, "at start")
     ask(session, "press", "starten")
-    time.sleep(2)  # the run, and its events reaching the bus
-    found, count = flags(session)
+    # The run is over once the states are the solved board's (or it never
+    # ends well).
+    want = expected(True)
+    deadline = time.monotonic() + 60
+    while True:
+        found, count = flags(session)
+        if all(found.get(name, (None,))[0] == checked for name, checked in want.items()) or \
+                time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
     compare(found, count, True, "after the run")
     ask(session, "press", "Stoppen")
     try:
@@ -129,22 +135,9 @@ def scenario(session, program):
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] == "--client":
-        return client(sys.argv[2:])
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    arguments = parser.parse_args()
-
-    status = missing_tools_status("the check boxes on the accessibility bus", missing_tools())
-    if status is not None:
-        return status
-    sanitize_gui_processes()
-    session = Session()
-    try:
-        scenario(session, arguments.program)
-    finally:
-        session.close()
-    return verdict(failures)
+    return scenario_main(__doc__, "the check boxes on the accessibility bus", missing_tools, client,
+                         lambda session, arguments: scenario(session, arguments.program),
+                         Session, sanitize=True)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 X display, the sanitizers' settings for a GUI process, and the rule for a tool
 that the machine lacks."""
 
+import argparse
 import os
 import subprocess
+import sys
 import time
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
@@ -112,3 +114,32 @@ def find_application(pyatspi, timeout=30):
                 return app
         time.sleep(0.2)
     raise RuntimeError("vakkenwerk is not on the accessibility bus")
+
+
+def scenario_main(doc, what, missing_tools, client, scenario, session_class, sanitize=False,
+                  options=()):
+    """The main() of a scenario on the accessibility bus. With "--client ...",
+    runs `client` with the rest of the command line (the scenario starts its
+    clients so, each in a process of its own); otherwise reads --program (and
+    `options`: (flag, help) pairs), skips when a tool is missing, starts a
+    `session_class` session and runs `scenario(session, arguments)` in it.
+    Gives the exit status."""
+    if len(sys.argv) > 1 and sys.argv[1] == "--client":
+        return client(sys.argv[2:])
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    for flag, text in options:
+        parser.add_argument(flag, help=text)
+    arguments = parser.parse_args()
+
+    status = missing_tools_status(what, missing_tools())
+    if status is not None:
+        return status
+    if sanitize:
+        sanitize_gui_processes()
+    session = session_class()
+    try:
+        scenario(session, arguments)
+    finally:
+        session.close()
+    return verdict(failures)
