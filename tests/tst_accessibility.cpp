@@ -454,8 +454,9 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     // All of it within 2 s of the run's end at the hold's pace, the first
     // batch at once (the time it took here printed, not judged).
     const std::size_t sent = updates.size() - from;
-    const std::size_t ticks = (sent + AccessibleEventHold::batchSize - 1) /
-                                  std::size_t(AccessibleEventHold::batchSize) - 1;
+    const std::size_t ticks =
+        (sent + AccessibleEventHold::batchSize - 1) / std::size_t(AccessibleEventHold::batchSize) -
+        1;
     QVERIFY2(ticks * std::size_t(AccessibleEventHold::tickMilliseconds) <= 2000,
              qPrintable(QStringLiteral("%1 updates take %2 ticks").arg(sent).arg(ticks)));
     qInfo("figures: %zu updates after the run (%zu of check boxes), sent on in %lld ms", sent,
@@ -752,7 +753,7 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
     for (int n = 1; n <= 81; ++n)
         if (descriptionOf(window, n) != before[n])
             expected[cell(window, n)] = 1;
-    QCOMPARE(int(expected.size()), 39); // the open cells
+    QCOMPARE(int(expected.size()), 39);            // the open cells
     QVERIFY(descriptionUpdates(from) == expected); // none while held (nullptr)
     QVERIFY(qobject_cast<Announcement *>(updates.back().object));
     // A second run changes nothing: no update.

@@ -134,6 +134,6 @@ private:
 
     RunObserver *m_runObserver = nullptr;
     bool m_accessibleNamesGiven = false;
-    bool m_runSinceReset = false; // the candidates are a run's, for the descriptions
+    bool m_runSinceReset = false;  // the candidates are a run's, for the descriptions
     bool m_closeRequested = false; // asked to close while a solve run held the window
 };
