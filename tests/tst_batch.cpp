@@ -7,7 +7,7 @@
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
-#include "tools/linereader.h"
+#include "board/linereader.h"
 
 #include <QProcess>
 #include <QRegularExpression>
