@@ -8,15 +8,23 @@
 #include "testdata.h"
 #include "testmain.h"
 #include "board/linereader.h"
+#include "tools/batch.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <QHash>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 class TestBatch : public QObject
 {
@@ -43,15 +51,74 @@ private slots:
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
+    void failedOutputStopsTheRun_data();
+    void failedOutputStopsTheRun();
+    void killedWorkerIsCounted();
+    void filesAreReadAsTheirConcatenation();
     void shownWindowGivesTheSameOutput_data();
     void shownWindowGivesTheSameOutput();
 };
 
 namespace {
 
-// Runs the batch companion with `arguments` on `input`; returns its exit code
-// and puts its standard output and error in *out and *err.
-int runBatch(const QStringList &arguments, const QByteArray &input, QString *out, QString *err)
+// An output device that takes `room` bytes and then fails, as a full disk or
+// a pipe whose reader has gone does; `onWrite` is called at each write.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+    std::function<void()> onWrite;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (onWrite)
+            onWrite();
+        const qint64 put = std::min(size, m_room - written.size());
+        if (put <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, put);
+        return put;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Runs the batch companion's library in this process with `arguments` on
+// `input`, its output going to `output` (an in-memory buffer when null), its
+// workers (--jobs) the real program; returns the exit status and puts its
+// standard output and error in *out and *err.
+int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out,
+                 QString *err, QIODevice *output = nullptr)
+{
+    QByteArray in = input;
+    QBuffer inBuffer(&in);
+    inBuffer.open(QIODevice::ReadOnly);
+    QBuffer outBuffer;
+    outBuffer.open(QIODevice::WriteOnly);
+    QBuffer errBuffer;
+    errBuffer.open(QIODevice::WriteOnly);
+    batch::Streams streams;
+    streams.in = &inBuffer;
+    streams.out = output ? output : &outBuffer;
+    streams.err = &errBuffer;
+    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    const int status =
+        batch::main(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments, streams);
+    *out = QString::fromUtf8(outBuffer.data());
+    *err = QString::fromUtf8(errBuffer.data());
+    return status;
+}
+
+// The same as a process of its own: for what only a process shows (its
+// command line's answers, closed standard streams).
+int runBatchProcess(const QStringList &arguments, const QByteArray &input, QString *out,
+                    QString *err)
 {
     QProcess process;
     process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
@@ -64,6 +131,11 @@ int runBatch(const QStringList &arguments, const QByteArray &input, QString *out
     *out = QString::fromUtf8(process.readAllStandardOutput());
     *err = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int runBatch(const QStringList &arguments, const QByteArray &input, QString *out, QString *err)
+{
+    return runInProcess(arguments, input, out, err);
 }
 
 // Standard error without the summary's timing and memory, which differ from
@@ -476,12 +548,9 @@ void TestBatch::readsLinesWithBoundedMemory()
 {
     QFETCH(QByteArray, input);
     QFETCH(QStringList, lines);
-    std::FILE *stream = std::tmpfile();
-    QVERIFY(stream);
-    std::fwrite(input.constData(), 1, input.size(), stream);
-    std::rewind(stream);
-
-    LineReader reader(stream, 4);
+    QBuffer stream(&input);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    LineReader reader(&stream, 4);
     QStringList read;
     QByteArray line;
     for (LineReader::Result result; (result = reader.next(&line)) != LineReader::Result::End;) {
@@ -489,7 +558,6 @@ void TestBatch::readsLinesWithBoundedMemory()
         QVERIFY(line.size() <= 4);
         read << (result == LineReader::Result::TooLong ? "too long: " : "") + QString(line);
     }
-    std::fclose(stream);
     QCOMPARE(read, lines);
 }
 
@@ -503,7 +571,7 @@ void TestBatch::commandLine_data()
     QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
     QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
     QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: Unknown option 'past'. (try --help)\n";
-    QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
+    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*";
     QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: Unknown option 'help-all'. (try --help)\n";
     QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
     QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
@@ -519,8 +587,9 @@ void TestBatch::commandLine()
     QFETCH(QString, err);
     QString gotOut;
     QString gotErr;
-    QCOMPARE(runBatch(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
-             exitCode);
+    QCOMPARE(
+        runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
+        exitCode);
     QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
     // Qt's own warnings about the environment are not the program's messages.
     gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
@@ -534,7 +603,7 @@ void TestBatch::helpSaysWhatTheProgramDoes()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatch({QStringLiteral("--help")}, {}, &out, &err), 0);
+    QCOMPARE(runBatchProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));
@@ -617,7 +686,7 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
+    QCOMPARE(runBatchProcess({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
     const qint64 baseline = peakMemory(err);
     QVERIFY2(baseline > 0, qPrintable(err));
 
@@ -647,6 +716,118 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(
         peak < baseline + 32 * 1024,
         qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
+}
+
+void TestBatch::failedOutputStopsTheRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one process") << QStringList{};
+    QTest::newRow("two workers") << QStringList{"--jobs", "2"};
+}
+
+// When the output fails (a full disk, a reader gone), the run stops at once,
+// whatever is left of the input: its workers are ended, it says why, exits 3,
+// and the summary counts the puzzles whose output was written, no more.
+void TestBatch::failedOutputStopsTheRun()
+{
+    QFETCH(QStringList, arguments);
+    QByteArray puzzles;
+    for (int i = 0; i < 3000; ++i)
+        puzzles += workedexample::puzzle.toLatin1() + '\n';
+    const qint64 lineBytes = 81 + 1 + 81 + 1 + 729 + 1;
+    FailingDevice full(100 * lineBytes + 10); // room for a hundred results and a bit
+    QString out, err;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runInProcess(arguments, puzzles, &out, &err, &full), 3);
+    QVERIFY2(err.contains(QStringLiteral(": cannot write standard output: No space left on "
+                                         "device\n")),
+             qPrintable(err));
+    const auto read = QRegularExpression(QStringLiteral("puzzles read: (\\d+),")).match(err);
+    QVERIFY2(read.hasMatch(), qPrintable(err));
+    QCOMPARE(read.captured(1).toLongLong(), full.written.size() / lineBytes);
+    QVERIFY2(full.written.size() / lineBytes <= 100, qPrintable(err));
+    // 3000 runs take some seconds; the stop does not wait for them.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A worker killed in the middle of a run: what it wrote is counted, each
+// puzzle it had not finished is named by its line as not run, a new worker
+// runs the rest, and the exit status says a worker died.
+void TestBatch::killedWorkerIsCounted()
+{
+    const int count = 400;
+    QByteArray puzzles;
+    for (int i = 0; i < count; ++i)
+        puzzles += workedexample::puzzle.toLatin1() + '\n';
+    FailingDevice output(std::numeric_limits<qint64>::max());
+    bool killed = false;
+    output.onWrite = [&killed]() {
+        if (killed)
+            return;
+        // The first worker of this run: a child of this process started with --worker.
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+        if (!children.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+            if (!pid.isEmpty() && command.open(QIODevice::ReadOnly) &&
+                command.readAll().contains("--worker")) {
+                ::kill(pid.toInt(), SIGKILL);
+                killed = true;
+                return;
+            }
+        }
+    };
+    QString out, err;
+    QCOMPARE(runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err,
+                          &output),
+             batch::workerDied);
+    QVERIFY(killed);
+    QVERIFY2(err.contains(QStringLiteral(": worker 1 died (killed by signal 9")), qPrintable(err));
+    const auto summary =
+        QRegularExpression(QStringLiteral("puzzles read: (\\d+),.* not run: (\\d+),")).match(err);
+    QVERIFY2(summary.hasMatch(), qPrintable(err));
+    const QStringList named = err.split(u'\n').filter(QStringLiteral(": not run: worker 1 died"));
+    const int results = int(output.written.count('\n'));
+    QCOMPARE(summary.captured(1).toInt(), results);
+    QCOMPARE(summary.captured(2).toInt(), named.size());
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(results + named.size(), count);
+}
+
+// FILE arguments are read one after another, as their concatenation on
+// standard input is; the reports name the file and its line.
+void TestBatch::filesAreReadAsTheirConcatenation()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray first = workedexample::puzzle.toLatin1() + "\n12345\n";
+    const QByteArray second = "# a comment\n" + QByteArray(80, '.') + "5\n";
+    QFile a(folder.filePath(QStringLiteral("a.txt"))), b(folder.filePath(QStringLiteral("b.txt")));
+    QVERIFY(a.open(QIODevice::WriteOnly) && a.write(first) == first.size());
+    QVERIFY(b.open(QIODevice::WriteOnly) && b.write(second) == second.size());
+    a.close();
+    b.close();
+
+    QString pipedOut, pipedErr, filesOut, filesErr;
+    QCOMPARE(runInProcess({}, first + second, &pipedOut, &pipedErr), 1);
+    for (const QStringList &jobs : {QStringList{}, QStringList{"--jobs", "2"}}) {
+        QCOMPARE(runInProcess(jobs + QStringList{a.fileName(), QStringLiteral("-"), b.fileName()},
+                              QByteArray(), &filesOut, &filesErr),
+                 1);
+        QCOMPARE(filesOut, pipedOut);
+        QCOMPARE(withoutFigures(filesErr),
+                 a.fileName() + QStringLiteral(":2: not a puzzle: has 5 characters, a puzzle has 81\n"
+                                               "puzzles read: 2, filled completely: 1, "
+                                               "contradictory: 0\n"));
+    }
+    QCOMPARE(runInProcess({folder.filePath(QStringLiteral("missing.txt")), a.fileName()}, {},
+                          &filesOut, &filesErr),
+             3);
+    QVERIFY2(filesErr.contains(QStringLiteral("missing.txt': No such file or directory\n")),
+             qPrintable(filesErr));
+    QVERIFY(filesOut.startsWith(workedexample::solution));
 }
 
 // The window is unshown unless --shown asks for it; every board of the test

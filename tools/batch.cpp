@@ -320,16 +320,26 @@ QString verdict(const Item &item, bool contradictory, int open)
 
 // Output
 
-bool writeAll(QIODevice *device, const QByteArray &bytes)
+namespace {
+
+// Writes as much of `bytes` as `device` takes; returns how much that was.
+qint64 writeWhatGoes(QIODevice *device, const QByteArray &bytes)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 put = device->write(bytes.constData() + written, bytes.size() - written);
         if (put <= 0)
-            return false;
+            break;
         written += put;
     }
-    return true;
+    return written;
+}
+
+} // namespace
+
+bool writeAll(QIODevice *device, const QByteArray &bytes)
+{
+    return writeWhatGoes(device, bytes) == bytes.size();
 }
 
 void Tally::add(const Outcome &outcome)
@@ -353,7 +363,9 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
     Outcome counted = outcome;
     counted.out.clear();
     counted.err.clear();
+    counted.nanoseconds = outcome.nanoseconds;
     m_counted.push_back(std::move(counted));
+    m_sizes.push_back(outcome.out.size());
     return m_held.size() < 64 * 1024 || flush(tally);
 }
 
@@ -361,15 +373,19 @@ bool Output::flush(Tally *tally)
 {
     if (failed())
         return false;
-    if (!m_held.isEmpty() && !writeAll(m_device, m_held)) {
-        m_error = QStringLiteral("cannot write standard output: %1").arg(m_device->errorString());
-        return false;
+    const qint64 written = writeWhatGoes(m_device, m_held);
+    // What is counted is what was written whole.
+    qint64 counted = 0;
+    for (size_t i = 0; i < m_counted.size() && counted + m_sizes[i] <= written; ++i) {
+        counted += m_sizes[i];
+        tally->add(m_counted[i]);
     }
-    for (const Outcome &outcome : m_counted)
-        tally->add(outcome);
+    if (written < m_held.size())
+        m_error = QStringLiteral("cannot write standard output: %1").arg(m_device->errorString());
     m_held.clear();
     m_counted.clear();
-    return true;
+    m_sizes.clear();
+    return !failed();
 }
 
 // What a worker and the pool say to each other

@@ -64,6 +64,7 @@ private:
     QIODevice *m_device;
     QByteArray m_held;
     std::vector<Outcome> m_counted; // what the held bytes count for (their text dropped)
+    std::vector<qsizetype> m_sizes; // and how many bytes each
     QString m_error;
 };
 
