@@ -77,7 +77,7 @@ private:
     QIODevice *m_device;
     qsizetype m_maxBytes;
     QByteArray m_buffer;
-    qsizetype m_start = 0;   // where the unread part of m_buffer begins
-    bool m_passing = false;  // passing over the rest of a line that is too long
-    bool m_ended = false;    // the device gave its last byte
+    qsizetype m_start = 0;  // where the unread part of m_buffer begins
+    bool m_passing = false; // passing over the rest of a line that is too long
+    bool m_ended = false;   // the device gave its last byte
 };

@@ -3,19 +3,19 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
-#include "board/linereader.h"
 #include "tools/batch.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QHash>
@@ -93,8 +93,8 @@ private:
 // `input`, its output going to `output` (an in-memory buffer when null), its
 // workers (--jobs) the real program; returns the exit status and puts its
 // standard output and error in *out and *err.
-int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out,
-                 QString *err, QIODevice *output = nullptr)
+int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out, QString *err,
+                 QIODevice *output = nullptr)
 {
     QByteArray in = input;
     QBuffer inBuffer(&in);
@@ -587,9 +587,8 @@ void TestBatch::commandLine()
     QFETCH(QString, err);
     QString gotOut;
     QString gotErr;
-    QCOMPARE(
-        runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
-        exitCode);
+    QCOMPARE(runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
+             exitCode);
     QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
     // Qt's own warnings about the environment are not the program's messages.
     gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
@@ -780,9 +779,9 @@ void TestBatch::killedWorkerIsCounted()
         }
     };
     QString out, err;
-    QCOMPARE(runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err,
-                          &output),
-             batch::workerDied);
+    QCOMPARE(
+        runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err, &output),
+        batch::workerDied);
     QVERIFY(killed);
     QVERIFY2(err.contains(QStringLiteral(": worker 1 died (killed by signal 9")), qPrintable(err));
     const auto summary =
@@ -818,9 +817,10 @@ void TestBatch::filesAreReadAsTheirConcatenation()
                  1);
         QCOMPARE(filesOut, pipedOut);
         QCOMPARE(withoutFigures(filesErr),
-                 a.fileName() + QStringLiteral(":2: not a puzzle: has 5 characters, a puzzle has 81\n"
-                                               "puzzles read: 2, filled completely: 1, "
-                                               "contradictory: 0\n"));
+                 a.fileName() +
+                     QStringLiteral(":2: not a puzzle: has 5 characters, a puzzle has 81\n"
+                                    "puzzles read: 2, filled completely: 1, "
+                                    "contradictory: 0\n"));
     }
     QCOMPARE(runInProcess({folder.filePath(QStringLiteral("missing.txt")), a.fileName()}, {},
                           &filesOut, &filesErr),

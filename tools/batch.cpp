@@ -153,7 +153,7 @@ bool Input::openNext()
             m_name = file;
             const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
             struct stat status;
-            const int error = fd < 0                    ? errno
+            const int error = fd < 0                      ? errno
                               : ::fstat(fd, &status) != 0 ? errno
                               : S_ISDIR(status.st_mode)   ? EISDIR
                                                           : 0;
@@ -218,8 +218,8 @@ Input::State Input::next(Item *item, bool wait)
 Runner::Runner(const Options &options)
     : m_options(options), m_window(std::make_unique<Thoofdblad>())
 {
-    m_previousReporter =
-        Application().setReporter([this](const QString &, const QString &text) { m_report = text; });
+    m_previousReporter = Application().setReporter(
+        [this](const QString &, const QString &text) { m_report = text; });
     if (m_options.explain)
         m_explainer = std::make_unique<RunExplainer>(*m_window);
     if (m_options.shown)
@@ -392,14 +392,22 @@ bool Output::flush(Tally *tally)
 
 namespace {
 
-enum Flags { Ran = 1, Bad = 2, Contradictory = 4, Locked = 8, Filled = 16, NotRun = 32 };
+enum Flags
+{
+    Ran = 1,
+    Bad = 2,
+    Contradictory = 4,
+    Locked = 8,
+    Filled = 16,
+    NotRun = 32
+};
 
 } // namespace
 
 QByteArray encodeItem(const Item &item)
 {
-    QByteArray line = item.where.toUtf8().toPercentEncoding() + '\t' +
-                      QByteArray::number(item.item.line) + '\t';
+    QByteArray line =
+        item.where.toUtf8().toPercentEncoding() + '\t' + QByteArray::number(item.item.line) + '\t';
     if (!item.item.cells)
         return line + 'R' + item.item.reason.toUtf8().toPercentEncoding() + '\n';
     return line + 'P' + item.item.cells->join(u'\t').toUtf8().toPercentEncoding() + '\n';

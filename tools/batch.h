@@ -115,13 +115,13 @@ struct Outcome
 {
     QByteArray out;
     QByteArray err;
-    bool ran = false;        // a puzzle went through the window
-    bool bad = false;        // not a puzzle
+    bool ran = false; // a puzzle went through the window
+    bool bad = false; // not a puzzle
     bool contradictory = false;
-    bool locked = false;     // the inputs were left disabled
-    bool filled = false;     // all 81 cells hold a digit
-    bool notRun = false;     // its worker died before it was run
-    qint64 nanoseconds = 0;  // the solve run
+    bool locked = false;    // the inputs were left disabled
+    bool filled = false;    // all 81 cells hold a digit
+    bool notRun = false;    // its worker died before it was run
+    qint64 nanoseconds = 0; // the solve run
 };
 
 // What a batch of puzzles came to.
@@ -133,9 +133,9 @@ struct Tally
     int lockedRuns = 0;
     int filledCompletely = 0;
     int notRun = 0;
-    QString ioError;     // why the output failed, if it did
+    QString ioError;          // why the output failed, if it did
     bool inputFailed = false; // an input could not be opened or read (said as it happened)
-    QString workerError; // why a worker died, if one did
+    QString workerError;      // why a worker died, if one did
 
     void add(const Outcome &outcome);
 };

@@ -33,10 +33,8 @@ namespace {
 class Pool
 {
 public:
-    Pool(const Options &options, const Streams &streams, Input &input, Output &output,
-         Tally *tally)
-        : m_options(options), m_streams(streams), m_input(input), m_output(output),
-          m_tally(tally)
+    Pool(const Options &options, const Streams &streams, Input &input, Output &output, Tally *tally)
+        : m_options(options), m_streams(streams), m_input(input), m_output(output), m_tally(tally)
     {
     }
 
@@ -87,10 +85,10 @@ private:
 
     std::vector<std::unique_ptr<Worker>> m_workers;
     int m_started = 0;
-    std::deque<Waiting> m_waiting;     // read, not handed to a worker yet
-    std::map<qint64, Outcome> m_done;  // come back, not written yet
-    qint64 m_read = 0;                 // items read
-    qint64 m_written = 0;              // items written
+    std::deque<Waiting> m_waiting;    // read, not handed to a worker yet
+    std::map<qint64, Outcome> m_done; // come back, not written yet
+    qint64 m_read = 0;                // items read
+    qint64 m_written = 0;             // items written
     bool m_inputEnded = false;
     bool m_stopping = false;
     bool m_finished = false;
@@ -157,12 +155,11 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
     worker.alive = false;
     readOutcomes(worker);
     if (!worker.handed.empty() || status != QProcess::NormalExit || exitCode != 0) {
-        const QString why =
-            status == QProcess::CrashExit
-                ? QStringLiteral("killed by signal %1, %2")
-                      .arg(exitCode)
-                      .arg(QString::fromLocal8Bit(strsignal(exitCode)))
-                : QStringLiteral("exit status %1").arg(exitCode);
+        const QString why = status == QProcess::CrashExit
+                                ? QStringLiteral("killed by signal %1, %2")
+                                      .arg(exitCode)
+                                      .arg(QString::fromLocal8Bit(strsignal(exitCode)))
+                                : QStringLiteral("exit status %1").arg(exitCode);
         const QString died = QStringLiteral("worker %1 died (%2)").arg(worker.number).arg(why);
         m_tally->workerError = died;
         writeAll(m_streams.err,
@@ -211,8 +208,8 @@ void Pool::pump()
         const Input::State state = m_input.next(&item, false);
         if (state == Input::State::NotYet) {
             if (!m_inputNotifier) {
-                m_inputNotifier = std::make_unique<QSocketNotifier>(m_input.descriptor(),
-                                                                    QSocketNotifier::Read);
+                m_inputNotifier =
+                    std::make_unique<QSocketNotifier>(m_input.descriptor(), QSocketNotifier::Read);
                 QObject::connect(m_inputNotifier.get(), &QSocketNotifier::activated,
                                  m_inputNotifier.get(), [this]() {
                                      m_inputNotifier->setEnabled(false);
@@ -256,8 +253,7 @@ void Pool::pump()
         }
     }
     // Write, in input order.
-    for (auto done = m_done.find(m_written); done != m_done.end();
-         done = m_done.find(m_written)) {
+    for (auto done = m_done.find(m_written); done != m_done.end(); done = m_done.find(m_written)) {
         const bool written = m_output.put(done->second, m_streams.err, m_tally);
         m_done.erase(done);
         ++m_written;
@@ -287,8 +283,7 @@ void Pool::pump()
         const QString where = m_waiting.empty() ? QString() : m_waiting.front().where;
         writeAll(m_streams.err,
                  (programName() + QStringLiteral(": no worker is left to run the puzzles") +
-                  (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)) +
-                  u'\n')
+                  (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)) + u'\n')
                      .toUtf8());
         if (m_tally->workerError.isEmpty())
             m_tally->workerError = QStringLiteral("no worker left");
