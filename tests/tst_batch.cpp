@@ -91,10 +91,11 @@ private:
 
 // Runs the batch companion's library in this process with `arguments` on
 // `input`, its output going to `output` (an in-memory buffer when null), its
-// workers (--jobs) the real program; returns the exit status and puts its
-// standard output and error in *out and *err.
+// workers (--jobs) the real program handed `chunk` puzzles at a time (0: as
+// the program does); returns the exit status and puts its standard output and
+// error in *out and *err.
 int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out, QString *err,
-                 QIODevice *output = nullptr)
+                 QIODevice *output = nullptr, int chunk = 0)
 {
     QByteArray in = input;
     QBuffer inBuffer(&in);
@@ -108,8 +109,14 @@ int runInProcess(const QStringList &arguments, const QByteArray &input, QString 
     streams.out = output ? output : &outBuffer;
     streams.err = &errBuffer;
     streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
-    const int status =
-        batch::main(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments, streams);
+    auto options =
+        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
+    if (const int *status = std::get_if<int>(&options))
+        return *status;
+    if (chunk > 0)
+        std::get<batch::Options>(options).chunk = chunk;
+    batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
+    const int status = batch::summarise(tally, &errBuffer);
     *out = QString::fromUtf8(outBuffer.data());
     *err = QString::fromUtf8(errBuffer.data());
     return status;
@@ -321,14 +328,15 @@ void TestBatch::mixedInputGivesWhatLinesGive()
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
-    // Spread over worker processes, byte for byte the same: more workers than
-    // puzzles too, and with every option that changes the output.
+    // Spread over worker processes a puzzle at a time (so that each worker
+    // runs some), byte for byte the same: more workers than puzzles too, and
+    // with every option that changes the output.
     for (const QStringList &options : {QStringList{"--jobs", "2"}, QStringList{"--jobs", "9"},
                                        QStringList{"--jobs", "3", "--explain", "--grid"}}) {
         const QStringList alone = options.mid(2);
         QString oneOut, oneErr, jobsOut, jobsErr;
         QCOMPARE(runBatch(alone, mixed.toUtf8(), &oneOut, &oneErr), 1);
-        QCOMPARE(runBatch(options, mixed.toUtf8(), &jobsOut, &jobsErr), 1);
+        QCOMPARE(runInProcess(options, mixed.toUtf8(), &jobsOut, &jobsErr, nullptr, 1), 1);
         QCOMPARE(jobsOut, oneOut);
         QCOMPARE(withoutFigures(jobsErr), withoutFigures(oneErr));
     }
@@ -783,11 +791,14 @@ void TestBatch::killedWorkerIsCounted()
         runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err, &output),
         batch::workerDied);
     QVERIFY(killed);
-    QVERIFY2(err.contains(QStringLiteral(": worker 1 died (killed by signal 9")), qPrintable(err));
+    const auto died =
+        QRegularExpression(QStringLiteral(": (worker \\d+ died) \\(killed by signal 9")).match(err);
+    QVERIFY2(died.hasMatch(), qPrintable(err));
     const auto summary =
         QRegularExpression(QStringLiteral("puzzles read: (\\d+),.* not run: (\\d+),")).match(err);
     QVERIFY2(summary.hasMatch(), qPrintable(err));
-    const QStringList named = err.split(u'\n').filter(QStringLiteral(": not run: worker 1 died"));
+    const QStringList named =
+        err.split(u'\n').filter(QStringLiteral(": not run: ") + died.captured(1));
     const int results = int(output.written.count('\n'));
     QCOMPARE(summary.captured(1).toInt(), results);
     QCOMPARE(summary.captured(2).toInt(), named.size());

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +38,9 @@ private slots:
     void qtIsHandedWhatTheCommandLineRead();
     void readsPuzzleArgument_data();
     void readsPuzzleArgument();
+    void standardInputGivesItsFirstPuzzleWithoutWaiting_data();
+    void standardInputGivesItsFirstPuzzleWithoutWaiting();
+    void endlessLineEndsTheReading();
     void opensWindowWithPuzzle_data();
     void opensWindowWithPuzzle();
     void givensPassTheKeyFilter();
@@ -447,6 +451,58 @@ void TestProgram::readsPuzzleArgument()
         QCOMPARE(cells->join(u'|'), fixtureCells(result)->join(u'|'));
         QCOMPARE(said.join(u'|'), notes);
     }
+}
+
+void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting_data()
+{
+    QTest::addColumn<QByteArray>("written"); // into a pipe that stays open
+    QTest::addColumn<QString>("note");       // what is said besides the puzzle
+    const QByteArray line = workedexample::puzzle.toLatin1() + '\n';
+    QTest::newRow("one puzzle") << line << QString();
+    QTest::newRow("a comment first") << "# today's\n" + line << QString();
+    QTest::newRow("a second one already come")
+        << line + line
+        << QStringLiteral("standard input holds more puzzles; the window opens "
+                          "the first, from line 1");
+    QTest::newRow("text after it, no puzzle yet") << line + "12" << QString();
+}
+
+// `vakkenwerk -` takes the first puzzle as soon as it is complete, while the
+// pipe that gave it stays open, and says that more follow only when one had
+// already come. The pipe does not block: a read that waited for more would
+// fail here at once rather than hang.
+void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, note);
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    QCOMPARE(::write(ends[1], written.constData(), size_t(written.size())),
+             ssize_t(written.size()));
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(ends[0], STDIN_FILENO);
+    QString error;
+    QStringList notes;
+    const auto cells = commandline::readPuzzle(QStringLiteral("-"), &error, &notes);
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QVERIFY2(cells, qPrintable(error));
+    QString unused;
+    QCOMPARE(*cells, *board::parsePuzzle(workedexample::puzzle, false, &unused));
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+}
+
+// A device that gives one endless line (/dev/zero) is read no further than
+// the line limit, with one sentence.
+void TestProgram::endlessLineEndsTheReading()
+{
+    QString error;
+    QVERIFY(!commandline::readPuzzle(QStringLiteral("/dev/zero"), &error));
+    QCOMPARE(error, QStringLiteral("'/dev/zero' holds no puzzle at line 1: has more than 81 "
+                                   "characters, a puzzle has 81"));
 }
 
 void TestProgram::opensWindowWithPuzzle_data()

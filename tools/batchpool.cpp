@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -40,10 +41,6 @@ public:
 
     void run()
     {
-        for (int i = 0; i < m_options.jobs; ++i)
-            startWorker();
-        if (m_workers.empty())
-            return;
         pump();
         if (!m_finished)
             m_loop.exec();
@@ -71,7 +68,9 @@ private:
         QByteArray line; // as the worker is handed it
     };
 
-    void startWorker();
+    bool startWorker();
+    void hand(Worker &worker);
+    int alive() const;
     void readOutcomes(Worker &worker);
     void workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status);
     void pump();
@@ -85,6 +84,7 @@ private:
 
     std::vector<std::unique_ptr<Worker>> m_workers;
     int m_started = 0;
+    bool m_mayStart = true;           // no worker failed to start or died without running a puzzle
     std::deque<Waiting> m_waiting;    // read, not handed to a worker yet
     std::map<qint64, Outcome> m_done; // come back, not written yet
     qint64 m_read = 0;                // items read
@@ -96,7 +96,13 @@ private:
     std::unique_ptr<QSocketNotifier> m_inputNotifier;
 };
 
-void Pool::startWorker()
+int Pool::alive() const
+{
+    return int(std::count_if(m_workers.begin(), m_workers.end(),
+                             [](const auto &worker) { return worker->alive; }));
+}
+
+bool Pool::startWorker()
 {
     auto worker = std::make_unique<Worker>();
     worker->number = ++m_started;
@@ -130,9 +136,23 @@ void Pool::startWorker()
                                  process->errorString() + u'\n')
                                     .toUtf8());
         m_tally->workerError = process->errorString();
-        return;
+        m_mayStart = false;
+        return false;
     }
     m_workers.push_back(std::move(worker));
+    return true;
+}
+
+void Pool::hand(Worker &worker)
+{
+    QByteArray lines;
+    for (int i = 0; i < m_options.chunk && !m_waiting.empty(); ++i) {
+        Waiting &waiting = m_waiting.front();
+        lines += waiting.line;
+        worker.handed.push_back(Handed{waiting.sequence, std::move(waiting.where)});
+        m_waiting.pop_front();
+    }
+    worker.process->write(lines);
 }
 
 void Pool::readOutcomes(Worker &worker)
@@ -174,10 +194,10 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
             m_done[handed.sequence] = std::move(outcome);
         }
         worker.handed.clear();
-        // A worker that ran puzzles can be started again; one that ran none
-        // would most likely die again.
-        if (worker.finished > 0 && (!m_inputEnded || !m_waiting.empty()))
-            startWorker();
+        // Another worker takes its place (see pump) unless this one ran no
+        // puzzle at all: then the next would most likely die too.
+        if (worker.finished == 0)
+            m_mayStart = false;
     }
     pump();
 }
@@ -235,22 +255,15 @@ void Pool::pump()
             m_waiting.push_back(Waiting{sequence, item.where, encodeItem(item)});
         }
     }
-    // Hand out: a chunk at a time to each worker that holds less than two.
-    for (bool handed = true; handed && !m_waiting.empty();) {
-        handed = false;
-        for (auto &worker : m_workers) {
-            if (!worker->alive || qint64(worker->handed.size()) > chunk || m_waiting.empty())
-                continue;
-            QByteArray lines;
-            for (qint64 i = 0; i < chunk && !m_waiting.empty(); ++i) {
-                Waiting &waiting = m_waiting.front();
-                lines += waiting.line;
-                worker->handed.push_back(Handed{waiting.sequence, std::move(waiting.where)});
-                m_waiting.pop_front();
-            }
-            worker->process->write(lines);
-            handed = true;
-        }
+    // Hand out: first a chunk to each worker that has none, starting workers
+    // up to --jobs while chunks wait (so a short input starts no more workers
+    // than it fills), then a second chunk to each that holds at most one.
+    for (int round = 0; round < 2 && !m_waiting.empty(); ++round) {
+        for (size_t i = 0; i < m_workers.size() && !m_waiting.empty(); ++i)
+            if (m_workers[i]->alive && qint64(m_workers[i]->handed.size()) <= round * chunk)
+                hand(*m_workers[i]);
+        while (round == 0 && !m_waiting.empty() && alive() < jobs && m_mayStart && startWorker())
+            hand(*m_workers.back());
     }
     // Write, in input order.
     for (auto done = m_done.find(m_written); done != m_done.end(); done = m_done.find(m_written)) {
@@ -266,8 +279,6 @@ void Pool::pump()
         stop();
         return;
     }
-    const bool alive = std::any_of(m_workers.begin(), m_workers.end(),
-                                   [](const auto &worker) { return worker->alive; });
     if (m_inputEnded && m_waiting.empty() && m_written == m_read) {
         // All written: the workers end at the end of their input.
         m_finished = true;
@@ -279,7 +290,7 @@ void Pool::pump()
             }
         }
         m_loop.quit();
-    } else if (!alive && m_done.empty()) {
+    } else if (!m_waiting.empty() && alive() == 0) {
         const QString where = m_waiting.empty() ? QString() : m_waiting.front().where;
         writeAll(m_streams.err,
                  (programName() + QStringLiteral(": no worker is left to run the puzzles") +
