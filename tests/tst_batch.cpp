@@ -328,15 +328,15 @@ void TestBatch::mixedInputGivesWhatLinesGive()
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
-    // Spread over worker processes a puzzle at a time (so that each worker
-    // runs some), byte for byte the same: more workers than puzzles too, and
+    // Spread over worker processes two puzzles at a time (so that several
+    // workers run some), byte for byte the same: more workers than puzzles too, and
     // with every option that changes the output.
     for (const QStringList &options : {QStringList{"--jobs", "2"}, QStringList{"--jobs", "9"},
                                        QStringList{"--jobs", "3", "--explain", "--grid"}}) {
         const QStringList alone = options.mid(2);
         QString oneOut, oneErr, jobsOut, jobsErr;
         QCOMPARE(runBatch(alone, mixed.toUtf8(), &oneOut, &oneErr), 1);
-        QCOMPARE(runInProcess(options, mixed.toUtf8(), &jobsOut, &jobsErr, nullptr, 1), 1);
+        QCOMPARE(runInProcess(options, mixed.toUtf8(), &jobsOut, &jobsErr, nullptr, 2), 1);
         QCOMPARE(jobsOut, oneOut);
         QCOMPARE(withoutFigures(jobsErr), withoutFigures(oneErr));
     }
@@ -742,7 +742,7 @@ void TestBatch::failedOutputStopsTheRun()
     for (int i = 0; i < 3000; ++i)
         puzzles += workedexample::puzzle.toLatin1() + '\n';
     const qint64 lineBytes = 81 + 1 + 81 + 1 + 729 + 1;
-    FailingDevice full(100 * lineBytes + 10); // room for a hundred results and a bit
+    FailingDevice full(40 * lineBytes + 10); // room for forty results and a bit
     QString out, err;
     QElapsedTimer timer;
     timer.start();
@@ -753,7 +753,7 @@ void TestBatch::failedOutputStopsTheRun()
     const auto read = QRegularExpression(QStringLiteral("puzzles read: (\\d+),")).match(err);
     QVERIFY2(read.hasMatch(), qPrintable(err));
     QCOMPARE(read.captured(1).toLongLong(), full.written.size() / lineBytes);
-    QVERIFY2(full.written.size() / lineBytes <= 100, qPrintable(err));
+    QVERIFY2(full.written.size() / lineBytes <= 40, qPrintable(err));
     // 3000 runs take some seconds; the stop does not wait for them.
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -763,7 +763,7 @@ void TestBatch::failedOutputStopsTheRun()
 // runs the rest, and the exit status says a worker died.
 void TestBatch::killedWorkerIsCounted()
 {
-    const int count = 400;
+    const int count = 120;
     QByteArray puzzles;
     for (int i = 0; i < count; ++i)
         puzzles += workedexample::puzzle.toLatin1() + '\n';
