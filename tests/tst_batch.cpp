@@ -340,6 +340,18 @@ void TestBatch::mixedInputGivesWhatLinesGive()
         QCOMPARE(jobsOut, oneOut);
         QCOMPARE(withoutFigures(jobsErr), withoutFigures(oneErr));
     }
+
+    // Only text that is no puzzle, far more than the workers are read ahead
+    // of: worded without a worker, every line of it.
+    QByteArray junk;
+    for (int i = 0; i < 40; ++i)
+        junk += "12345\n";
+    QString junkOut, junkErr;
+    QCOMPARE(runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, junk, &junkOut, &junkErr,
+                          nullptr, 1),
+             1);
+    QCOMPARE(junkErr.count(QStringLiteral(": not a puzzle: ")), 40);
+    QVERIFY(junkOut.isEmpty());
 }
 
 // The worked example's steps are known: 36 cells hold a digit after the first

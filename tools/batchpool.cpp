@@ -74,6 +74,7 @@ private:
     void readOutcomes(Worker &worker);
     void workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status);
     void pump();
+    void step();
     void stop();
 
     const Options &m_options;
@@ -217,8 +218,16 @@ void Pool::stop()
 
 void Pool::pump()
 {
-    if (m_finished)
-        return;
+    // Round again while writing made room to read more: what is not a puzzle
+    // is written without a worker, so no worker's output would call again.
+    for (qint64 written = -1; !m_finished && written != m_written;) {
+        written = m_written;
+        step();
+    }
+}
+
+void Pool::step()
+{
     const qint64 chunk = m_options.chunk;
     const qint64 jobs = m_options.jobs;
     // Read: no further ahead of the output than a few chunks a worker.
