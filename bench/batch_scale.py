@@ -2,7 +2,7 @@
 """The batch companion on large inputs: peak memory and throughput.
 
     bench/batch_scale.py [--batch PATH] [--sizes 3000,30000,300000] [--jobs 1,2]
-                         [--kinds puzzles,junk,long] [--qqwing]
+                         [--kinds puzzles,junk,long] [--qqwing] [--puzzles FILE]
 
 For every size, kind of input and number of jobs, runs the batch companion once
 and prints one row: the wall time, the CPU time of the whole run (the main
@@ -107,12 +107,18 @@ def main():
     parser.add_argument('--jobs', default='1,2')
     parser.add_argument('--kinds', default='puzzles,junk,long')
     parser.add_argument('--qqwing', action='store_true')
+    parser.add_argument('--puzzles', help='a file of puzzle lines to repeat, in place of '
+                        'qqwing\'s 3000 made afresh')
     args = parser.parse_args()
     os.environ.setdefault('QT_QPA_PLATFORM', 'offscreen')
     have_qqwing = subprocess.run(['sh', '-c', 'command -v qqwing'],
                                  stdout=subprocess.DEVNULL).returncode == 0
     with tempfile.TemporaryDirectory() as directory:
-        puzzles = puzzle_set(directory, have_qqwing)
+        if args.puzzles:
+            with open(args.puzzles) as f:
+                puzzles = [line for line in f if line.strip()]
+        else:
+            puzzles = puzzle_set(directory, have_qqwing)
         print(f'{"kind":8} {"lines":>8} {"jobs":>4} {"wall s":>8} {"CPU s":>8} '
               f'{"lines/s":>8} {"CPU ms/line":>11} {"peak all MiB":>12} {"peak one MiB":>12} '
               f'{"load":>5} status')

@@ -345,7 +345,8 @@ bool writeAll(QIODevice *device, const QByteArray &bytes)
 void Tally::add(const Outcome &outcome)
 {
     if (outcome.ran)
-        runNanoseconds.push_back(outcome.nanoseconds);
+        ++runMicroseconds[outcome.nanoseconds / 1000];
+    runs += outcome.ran;
     badLines += outcome.bad;
     contradictory += outcome.contradictory;
     lockedRuns += outcome.locked;
@@ -366,7 +367,10 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
     counted.nanoseconds = outcome.nanoseconds;
     m_counted.push_back(std::move(counted));
     m_sizes.push_back(outcome.out.size());
-    return m_held.size() < 64 * 1024 || flush(tally);
+    // Written in pieces of 64 KiB, or of a thousand items for those with
+    // little or no output (text that is no puzzle), so that what is held
+    // stays bounded.
+    return (m_held.size() < 64 * 1024 && m_counted.size() < 1024) || flush(tally);
 }
 
 bool Output::flush(Tally *tally)
@@ -538,11 +542,13 @@ int runAsWorker(const Options &options, const Streams &streams)
 int summarise(Tally &tally, QIODevice *err)
 {
     double medianMs = 0;
-    auto &times = tally.runNanoseconds;
-    if (!times.empty()) {
-        auto middle = times.begin() + times.size() / 2;
-        std::nth_element(times.begin(), middle, times.end());
-        medianMs = *middle / 1e6;
+    qint64 below = 0; // runs shorter than the one looked at
+    for (const auto &[microseconds, count] : tally.runMicroseconds) {
+        if (below + count > tally.runs / 2) {
+            medianMs = microseconds / 1e3;
+            break;
+        }
+        below += count;
     }
     // The largest of this process and its workers, if it had any.
     rusage usage{};
@@ -553,7 +559,7 @@ int summarise(Tally &tally, QIODevice *err)
     if (!tally.ioError.isEmpty())
         complain(err, tally.ioError);
     QString line = QStringLiteral("puzzles read: %1, filled completely: %2, contradictory: %3")
-                       .arg(times.size())
+                       .arg(tally.runs)
                        .arg(tally.filledCompletely)
                        .arg(tally.contradictory);
     if (tally.notRun > 0)

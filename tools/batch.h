@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -127,7 +128,10 @@ struct Outcome
 // What a batch of puzzles came to.
 struct Tally
 {
-    std::vector<qint64> runNanoseconds;
+    // How many solve runs took each number of microseconds: bounded by the
+    // range of times, not by the number of puzzles.
+    std::map<qint64, qint64> runMicroseconds;
+    qint64 runs = 0;
     int badLines = 0;
     int contradictory = 0;
     int lockedRuns = 0;
