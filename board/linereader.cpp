@@ -42,7 +42,7 @@ qint64 FileDescriptorDevice::writeData(const char *data, qint64 size)
             continue;
         if (put <= 0) {
             setErrorString(QString::fromLocal8Bit(std::strerror(put < 0 ? errno : ENOSPC)));
-            return -1;
+            return written > 0 ? written : -1; // what went, and the failure at the next write
         }
         written += put;
     }

@@ -11,7 +11,8 @@
 // a pipe or a terminal holds now, without waiting for more), a write writes
 // everything or fails with the system's reason. The program's command line
 // and the batch companion read their input through it, so that a pipe that
-// stays open does not hold back what has already come.
+// stays open does not hold back what has already come. A write that fails
+// part way gives what went; the next write fails.
 class FileDescriptorDevice : public QIODevice
 {
 public:
