@@ -55,6 +55,7 @@ private slots:
     void failedOutputStopsTheRun();
     void killedWorkerIsCounted();
     void filesAreReadAsTheirConcatenation();
+    void terminalIsToldWhereInputComesFrom();
     void shownWindowGivesTheSameOutput_data();
     void shownWindowGivesTheSameOutput();
 };
@@ -851,6 +852,32 @@ void TestBatch::filesAreReadAsTheirConcatenation()
     QVERIFY2(filesErr.contains(QStringLiteral("missing.txt': No such file or directory\n")),
              qPrintable(filesErr));
     QVERIFY(filesOut.startsWith(workedexample::solution));
+}
+
+// Standard input at a terminal, with no file named: one line says that
+// puzzles are read from it and how to end it, before anything is read.
+void TestBatch::terminalIsToldWhereInputComesFrom()
+{
+    for (const QStringList &files : {QStringList{}, QStringList{"-"}}) {
+        QByteArray in = workedexample::puzzle.toLatin1() + '\n';
+        QBuffer input(&in), output, errors;
+        QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
+                errors.open(QIODevice::WriteOnly));
+        batch::Streams streams;
+        streams.in = &input;
+        streams.out = &output;
+        streams.err = &errors;
+        streams.terminal = true;
+        batch::Options options;
+        options.files = files;
+        batch::run(options, streams);
+        const QByteArray firstLine = errors.data().left(errors.data().indexOf('\n') + 1);
+        QVERIFY2(firstLine.endsWith(": reading puzzles from standard input, the terminal; Ctrl-D "
+                                    "ends the input\n"),
+                 errors.data().constData());
+        QCOMPARE(errors.data().count("reading puzzles"), 1);
+        QVERIFY(output.data().startsWith(workedexample::solution.toLatin1()));
+    }
 }
 
 // The window is unshown unless --shown asks for it; every board of the test
