@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "board/boardio.h"
+#include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "platform/characters.h"
 #include "window/puzzle.h"
@@ -15,18 +16,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace commandline {
 
 namespace {
-
-// No line of a puzzle is longer: 81 characters of at most 32 bytes each in
-// UTF-8 (a character as a person sees it may be several code points) and a
-// line end. A longer line is not kept.
-constexpr qint64 maxLineBytes = 81 * 32 + 2;
 
 // Qt's own options, which the QApplication takes out of argv. Those a user
 // may want are shown by --help; the rest are accepted without a word.
@@ -150,19 +148,39 @@ bool meantAsLine(const QString &argument)
 }
 
 // The first puzzle of what a file or standard input holds, in any form that
-// PuzzleReader reads. Text before it that is no puzzle is named in *notes, as
-// the batch companion names it, and passed over. Reads no further than the
-// item after the puzzle, which, if there is one, is mentioned in *notes.
-std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QString *error,
+// PuzzleReader reads, read with the line reader the batch companion uses (one
+// limit, one set of messages). Text before it that is no puzzle is named in
+// *notes, as the batch companion names it, and passed over. Waits for no more
+// than the first puzzle: what follows it is read only where it has already
+// come (a file, or a pipe that holds it), up to the next item, which, if there
+// is one, is mentioned in *notes. A line longer than any puzzle before the
+// first puzzle (/dev/zero), or a thousand lines of text that is none, end the
+// reading.
+std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source, QString *error,
                                        QStringList *notes)
 {
     PuzzleReader reader;
+    LineReader lines(&device);
     std::optional<PuzzleReader::Item> first;
     std::optional<PuzzleReader::Item> firstRefused;
     QStringList refused;
     int moreRefused = 0;
     bool more = false;
-    const auto take = [&](const QList<PuzzleReader::Item> &items) {
+    for (int lookedAhead = 0; !more && (!first || lookedAhead < 1000);
+         lookedAhead += first ? 1 : 0) {
+        QByteArray line;
+        const LineReader::Result result = lines.next(&line, !first);
+        if (result == LineReader::Result::NotYet)
+            break;
+        if (result == LineReader::Result::Failed) {
+            if (first)
+                break;
+            *error = QStringLiteral("cannot read %1: %2").arg(source, lines.errorString());
+            return std::nullopt;
+        }
+        const QList<PuzzleReader::Item> items = result == LineReader::Result::End
+                                                    ? reader.finish()
+                                                    : LineReader::feed(reader, result, line);
         for (const PuzzleReader::Item &item : items) {
             if (first) {
                 more = true;
@@ -181,29 +199,10 @@ std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QStri
                     ++moreRefused;
             }
         }
-        return first && more; // enough read
-    };
-    for (bool enough = false; !enough;) {
-        QByteArray line = file.readLine(maxLineBytes + 1); // at most maxLineBytes
-        if (line.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                *error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
-                return std::nullopt;
-            }
-            take(reader.finish());
+        if (result == LineReader::Result::End
+            || (!first && (result == LineReader::Result::TooLong
+                           || refused.size() + moreRefused >= 1000)))
             break;
-        }
-        if (line.endsWith('\n')) {
-            line.chop(1);
-            enough = take(reader.feed(QString::fromUtf8(line)));
-        } else if (line.size() >= maxLineBytes) {
-            // Pass over the rest of the line without keeping it.
-            while (!line.isEmpty() && !line.endsWith('\n'))
-                line = file.readLine(maxLineBytes + 1);
-            enough = take(reader.refuse(QStringLiteral("longer than any puzzle can be")));
-        } else {
-            enough = take(reader.feed(QString::fromUtf8(line))); // the last line, unended
-        }
     }
     if (!first && !firstRefused) {
         *error = QStringLiteral("%1 holds no puzzle").arg(source);
@@ -236,33 +235,31 @@ std::optional<QStringList> firstPuzzle(QFile &file, const QString &source, QStri
 std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *error,
                                            QStringList *notes)
 {
-    QFile file;
-    QString source;
     if (argument == u"-") {
-        source = QStringLiteral("standard input");
-        if (!file.open(stdin, QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read standard input: %1").arg(file.errorString());
-            return std::nullopt;
-        }
-    } else if (const int missing = fileError(argument); missing != 0 && meantAsLine(argument)) {
+        FileDescriptorDevice in(STDIN_FILENO, QIODevice::ReadOnly);
+        return firstPuzzle(in, QStringLiteral("standard input"), error, notes);
+    }
+    const int missing = fileError(argument);
+    if (missing != 0 && meantAsLine(argument)) {
         QString reason;
         auto cells = board::parsePuzzle(argument, false, &reason);
         if (!cells)
             *error = QStringLiteral("the argument names no file and is no puzzle: %1").arg(reason);
         return cells;
-    } else {
-        source = QStringLiteral("'%1'").arg(argument);
-        file.setFileName(argument);
-        const bool folder = missing == 0 && QFileInfo(argument).isDir();
-        if (missing != 0 || folder || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1: %2")
-                         .arg(source, missing != 0 ? QString::fromLocal8Bit(std::strerror(missing))
-                                      : folder     ? QStringLiteral("a folder")
-                                                   : file.errorString());
-            return std::nullopt;
-        }
     }
-
+    const QString source = QStringLiteral("'%1'").arg(argument);
+    const bool folder = missing == 0 && QFileInfo(argument).isDir();
+    const int fd = missing != 0 || folder
+                       ? -1
+                       : ::open(QFile::encodeName(argument).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int reason = missing != 0 ? missing : errno;
+        *error = QStringLiteral("cannot read %1: %2")
+                     .arg(source, folder ? QStringLiteral("a folder")
+                                         : QString::fromLocal8Bit(std::strerror(reason)));
+        return std::nullopt;
+    }
+    FileDescriptorDevice file(fd, QIODevice::ReadOnly, true);
     return firstPuzzle(file, source, error, notes);
 }
 

@@ -76,6 +76,14 @@ bool isDigit(const QString &text)
     return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9';
 }
 
+int openCells(const Thoofdblad &window)
+{
+    int open = 0;
+    for (int n = 1; n <= 81; ++n)
+        open += !isDigit(cell(window, n)->text());
+    return open;
+}
+
 QStringList contradictions(const QStringList &cells)
 {
     QStringList found;

@@ -37,6 +37,9 @@ QString notACell(const QString &character, bool inGrid);
 // Whether a cell text is a digit "1".."9".
 bool isDigit(const QString &text);
 
+// How many of the window's cells hold no digit 1..9 (empty, or pasted text).
+int openCells(const Thoofdblad &window);
+
 // Every pair of cells whose digits contradict each other (the same digit
 // twice in a row, column or box), one sentence each in reading order of the
 // pairs: "r1c1 and r1c2 both hold 7 in row 1 and box 1".

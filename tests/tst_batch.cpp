@@ -3,20 +3,28 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
-#include "tools/linereader.h"
+#include "tools/batch.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QHash>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 class TestBatch : public QObject
 {
@@ -44,15 +52,82 @@ private slots:
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
+    void failedOutputStopsTheRun_data();
+    void failedOutputStopsTheRun();
+    void killedWorkerIsCounted();
+    void filesAreReadAsTheirConcatenation();
+    void terminalIsToldWhereInputComesFrom();
     void shownWindowGivesTheSameOutput_data();
     void shownWindowGivesTheSameOutput();
 };
 
 namespace {
 
-// Runs the batch companion with `arguments` on `input`; returns its exit code
-// and puts its standard output and error in *out and *err.
-int runBatch(const QStringList &arguments, const QByteArray &input, QString *out, QString *err)
+// An output device that takes `room` bytes and then fails, as a full disk or
+// a pipe whose reader has gone does; `onWrite` is called at each write.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+    std::function<void()> onWrite;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (onWrite)
+            onWrite();
+        const qint64 put = std::min(size, m_room - written.size());
+        if (put <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written.append(data, put);
+        return put;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Runs the batch companion's library in this process with `arguments` on
+// `input`, its output going to `output` (an in-memory buffer when null), its
+// workers (--jobs) the real program handed `chunk` puzzles at a time (0: as
+// the program does); returns the exit status and puts its standard output and
+// error in *out and *err.
+int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out, QString *err,
+                 QIODevice *output = nullptr, int chunk = 0)
+{
+    QByteArray in = input;
+    QBuffer inBuffer(&in);
+    inBuffer.open(QIODevice::ReadOnly);
+    QBuffer outBuffer;
+    outBuffer.open(QIODevice::WriteOnly);
+    QBuffer errBuffer;
+    errBuffer.open(QIODevice::WriteOnly);
+    batch::Streams streams;
+    streams.in = &inBuffer;
+    streams.out = output ? output : &outBuffer;
+    streams.err = &errBuffer;
+    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    auto options =
+        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
+    if (const int *status = std::get_if<int>(&options))
+        return *status;
+    if (chunk > 0)
+        std::get<batch::Options>(options).chunk = chunk;
+    batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
+    const int status = batch::summarise(tally, &errBuffer);
+    *out = QString::fromUtf8(outBuffer.data());
+    *err = QString::fromUtf8(errBuffer.data());
+    return status;
+}
+
+// The same as a process of its own: for what only a process shows (its
+// command line's answers, closed standard streams).
+int runBatchProcess(const QStringList &arguments, const QByteArray &input, QString *out,
+                    QString *err)
 {
     QProcess process;
     process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
@@ -65,6 +140,11 @@ int runBatch(const QStringList &arguments, const QByteArray &input, QString *out
     *out = QString::fromUtf8(process.readAllStandardOutput());
     *err = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int runBatch(const QStringList &arguments, const QByteArray &input, QString *out, QString *err)
+{
+    return runInProcess(arguments, input, out, err);
 }
 
 // Standard error without the summary's timing and memory, which differ from
@@ -280,17 +360,30 @@ void TestBatch::mixedInputGivesWhatLinesGive()
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
-    // Spread over worker processes, byte for byte the same: more workers than
-    // puzzles too, and with every option that changes the output.
+    // Spread over worker processes two puzzles at a time (so that several
+    // workers run some), byte for byte the same: more workers than puzzles too, and
+    // with every option that changes the output.
     for (const QStringList &options : {QStringList{"--jobs", "2"}, QStringList{"--jobs", "9"},
                                        QStringList{"--jobs", "3", "--explain", "--grid"}}) {
         const QStringList alone = options.mid(2);
         QString oneOut, oneErr, jobsOut, jobsErr;
         QCOMPARE(runBatch(alone, mixed.toUtf8(), &oneOut, &oneErr), 1);
-        QCOMPARE(runBatch(options, mixed.toUtf8(), &jobsOut, &jobsErr), 1);
+        QCOMPARE(runInProcess(options, mixed.toUtf8(), &jobsOut, &jobsErr, nullptr, 2), 1);
         QCOMPARE(jobsOut, oneOut);
         QCOMPARE(withoutFigures(jobsErr), withoutFigures(oneErr));
     }
+
+    // Only text that is no puzzle, far more than the workers are read ahead
+    // of: worded without a worker, every line of it.
+    QByteArray junk;
+    for (int i = 0; i < 40; ++i)
+        junk += "12345\n";
+    QString junkOut, junkErr;
+    QCOMPARE(runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, junk, &junkOut, &junkErr,
+                          nullptr, 1),
+             1);
+    QCOMPARE(junkErr.count(QStringLiteral(": not a puzzle: ")), 40);
+    QVERIFY(junkOut.isEmpty());
 }
 
 // The worked example's steps are known: 36 cells hold a digit after the first
@@ -562,12 +655,9 @@ void TestBatch::readsLinesWithBoundedMemory()
 {
     QFETCH(QByteArray, input);
     QFETCH(QStringList, lines);
-    std::FILE *stream = std::tmpfile();
-    QVERIFY(stream);
-    std::fwrite(input.constData(), 1, input.size(), stream);
-    std::rewind(stream);
-
-    LineReader reader(stream, 4);
+    QBuffer stream(&input);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    LineReader reader(&stream, 4);
     QStringList read;
     QByteArray line;
     for (LineReader::Result result; (result = reader.next(&line)) != LineReader::Result::End;) {
@@ -575,7 +665,6 @@ void TestBatch::readsLinesWithBoundedMemory()
         QVERIFY(line.size() <= 4);
         read << (result == LineReader::Result::TooLong ? "too long: " : "") + QString(line);
     }
-    std::fclose(stream);
     QCOMPARE(read, lines);
 }
 
@@ -589,7 +678,7 @@ void TestBatch::commandLine_data()
     QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
     QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
     QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n";
-    QTest::newRow("argument")       << QStringList{"puzzles.txt"} << 2 << "" << "vakkenwerk-batch: unexpected argument 'puzzles.txt' (puzzles come on standard input)\n";
+    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*";
     QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n";
     QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
     QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
@@ -608,7 +697,7 @@ void TestBatch::commandLine()
     QFETCH(QString, err);
     QString gotOut;
     QString gotErr;
-    QCOMPARE(runBatch(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
+    QCOMPARE(runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
              exitCode);
     QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
     // Qt's own warnings about the environment are not the program's messages.
@@ -623,7 +712,7 @@ void TestBatch::helpSaysWhatTheProgramDoes()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatch({QStringLiteral("--help")}, {}, &out, &err), 0);
+    QCOMPARE(runBatchProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));
@@ -712,7 +801,7 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
+    QCOMPARE(runBatchProcess({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
     const qint64 baseline = peakMemory(err);
     QVERIFY2(baseline > 0, qPrintable(err));
 
@@ -742,6 +831,149 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(
         peak < baseline + 32 * 1024,
         qPrintable(QStringLiteral("peak %1 KiB, one puzzle alone %2 KiB").arg(peak).arg(baseline)));
+}
+
+void TestBatch::failedOutputStopsTheRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one process") << QStringList{};
+    QTest::newRow("two workers") << QStringList{"--jobs", "2"};
+}
+
+// When the output fails (a full disk, a reader gone), the run stops at once,
+// whatever is left of the input: its workers are ended, it says why, exits 3,
+// and the summary counts the puzzles whose output was written, no more.
+void TestBatch::failedOutputStopsTheRun()
+{
+    QFETCH(QStringList, arguments);
+    QByteArray puzzles;
+    for (int i = 0; i < 3000; ++i)
+        puzzles += workedexample::puzzle.toLatin1() + '\n';
+    const qint64 lineBytes = 81 + 1 + 81 + 1 + 729 + 1;
+    FailingDevice full(40 * lineBytes + 10); // room for forty results and a bit
+    QString out, err;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runInProcess(arguments, puzzles, &out, &err, &full), 3);
+    QVERIFY2(err.contains(QStringLiteral(": cannot write standard output: No space left on "
+                                         "device\n")),
+             qPrintable(err));
+    const auto read = QRegularExpression(QStringLiteral("puzzles read: (\\d+),")).match(err);
+    QVERIFY2(read.hasMatch(), qPrintable(err));
+    QCOMPARE(read.captured(1).toLongLong(), full.written.size() / lineBytes);
+    QVERIFY2(full.written.size() / lineBytes <= 40, qPrintable(err));
+    // 3000 runs take some seconds; the stop does not wait for them.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A worker killed in the middle of a run: what it wrote is counted, each
+// puzzle it had not finished is named by its line as not run, a new worker
+// runs the rest, and the exit status says a worker died.
+void TestBatch::killedWorkerIsCounted()
+{
+    const int count = 120;
+    QByteArray puzzles;
+    for (int i = 0; i < count; ++i)
+        puzzles += workedexample::puzzle.toLatin1() + '\n';
+    FailingDevice output(std::numeric_limits<qint64>::max());
+    bool killed = false;
+    output.onWrite = [&killed]() {
+        if (killed)
+            return;
+        // The first worker of this run: a child of this process started with --worker.
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+        if (!children.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+            if (!pid.isEmpty() && command.open(QIODevice::ReadOnly) &&
+                command.readAll().contains("--worker")) {
+                ::kill(pid.toInt(), SIGKILL);
+                killed = true;
+                return;
+            }
+        }
+    };
+    QString out, err;
+    QCOMPARE(
+        runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err, &output),
+        batch::workerDied);
+    QVERIFY(killed);
+    const auto died =
+        QRegularExpression(QStringLiteral(": (worker \\d+ died) \\(killed by signal 9")).match(err);
+    QVERIFY2(died.hasMatch(), qPrintable(err));
+    const auto summary =
+        QRegularExpression(QStringLiteral("puzzles read: (\\d+),.* not run: (\\d+),")).match(err);
+    QVERIFY2(summary.hasMatch(), qPrintable(err));
+    const QStringList named =
+        err.split(u'\n').filter(QStringLiteral(": not run: ") + died.captured(1));
+    const int results = int(output.written.count('\n'));
+    QCOMPARE(summary.captured(1).toInt(), results);
+    QCOMPARE(summary.captured(2).toInt(), named.size());
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(results + named.size(), count);
+}
+
+// FILE arguments are read one after another, as their concatenation on
+// standard input is; the reports name the file and its line.
+void TestBatch::filesAreReadAsTheirConcatenation()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray first = workedexample::puzzle.toLatin1() + "\n12345\n";
+    const QByteArray second = "# a comment\n" + QByteArray(80, '.') + "5\n";
+    QFile a(folder.filePath(QStringLiteral("a.txt"))), b(folder.filePath(QStringLiteral("b.txt")));
+    QVERIFY(a.open(QIODevice::WriteOnly) && a.write(first) == first.size());
+    QVERIFY(b.open(QIODevice::WriteOnly) && b.write(second) == second.size());
+    a.close();
+    b.close();
+
+    QString pipedOut, pipedErr, filesOut, filesErr;
+    QCOMPARE(runInProcess({}, first + second, &pipedOut, &pipedErr), 1);
+    for (const QStringList &jobs : {QStringList{}, QStringList{"--jobs", "2"}}) {
+        QCOMPARE(runInProcess(jobs + QStringList{a.fileName(), QStringLiteral("-"), b.fileName()},
+                              QByteArray(), &filesOut, &filesErr),
+                 1);
+        QCOMPARE(filesOut, pipedOut);
+        QCOMPARE(withoutFigures(filesErr),
+                 a.fileName() +
+                     QStringLiteral(":2: not a puzzle: has 5 cells, a grid row has 9 and a "
+                                    "puzzle line 81\n"
+                                    "puzzles read: 2, filled completely: 1, "
+                                    "contradictory: 0, no solution: 0\n"));
+    }
+    QCOMPARE(runInProcess({folder.filePath(QStringLiteral("missing.txt")), a.fileName()}, {},
+                          &filesOut, &filesErr),
+             3);
+    QVERIFY2(filesErr.contains(QStringLiteral("missing.txt': No such file or directory\n")),
+             qPrintable(filesErr));
+    QVERIFY(filesOut.startsWith(workedexample::solution));
+}
+
+// Standard input at a terminal, with no file named: one line says that
+// puzzles are read from it and how to end it, before anything is read.
+void TestBatch::terminalIsToldWhereInputComesFrom()
+{
+    for (const QStringList &files : {QStringList{}, QStringList{"-"}}) {
+        QByteArray in = workedexample::puzzle.toLatin1() + '\n';
+        QBuffer input(&in), output, errors;
+        QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
+                errors.open(QIODevice::WriteOnly));
+        batch::Streams streams;
+        streams.in = &input;
+        streams.out = &output;
+        streams.err = &errors;
+        streams.terminal = true;
+        batch::Options options;
+        options.files = files;
+        batch::run(options, streams);
+        const QByteArray firstLine = errors.data().left(errors.data().indexOf('\n') + 1);
+        QVERIFY2(firstLine.endsWith(": reading puzzles from standard input, the terminal; Ctrl-D "
+                                    "ends the input\n"),
+                 errors.data().constData());
+        QCOMPARE(errors.data().count("reading puzzles"), 1);
+        QVERIFY(output.data().startsWith(workedexample::solution.toLatin1()));
+    }
 }
 
 // The window is unshown unless --shown asks for it; every board of the test

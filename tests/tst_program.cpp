@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +40,9 @@ private slots:
     void readsPuzzleArgument();
     void badPuzzleGetsOneMessageInBothPrograms_data();
     void badPuzzleGetsOneMessageInBothPrograms();
+    void standardInputGivesItsFirstPuzzleWithoutWaiting_data();
+    void standardInputGivesItsFirstPuzzleWithoutWaiting();
+    void endlessLineEndsTheReading();
     void opensWindowWithPuzzle_data();
     void opensWindowWithPuzzle();
     void givensPassTheKeyFilter();
@@ -317,8 +321,8 @@ void TestProgram::closedStreamsAreSaidSo()
     QCOMPARE(process.exitCode(), exitCode);
 }
 
-// With worker processes, output that fails still ends in a summary of the
-// puzzles the workers ran, with their reports, rather than of none.
+// With worker processes, output into a pipe without a reader stops the run
+// with status 3, and the summary counts what was written: nothing.
 void TestProgram::workersAreCountedWhenOutputFails()
 {
     const PipeWithoutReader pipe;
@@ -341,8 +345,8 @@ void TestProgram::workersAreCountedWhenOutputFails()
         QStringLiteral("puzzles read: ([0-9]+), filled completely: ([0-9]+),"));
     const auto match = summary.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
-    QVERIFY2(match.captured(1).toInt() > 0, qPrintable(err));
-    QCOMPARE(match.captured(2), match.captured(1)); // the worked example is solved every time
+    QCOMPARE(match.captured(1), QStringLiteral("0"));
+    QCOMPARE(match.captured(2), QStringLiteral("0"));
 }
 
 void TestProgram::qtIsHandedWhatTheCommandLineRead_data()
@@ -418,7 +422,7 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
         << "error: 'FILE' holds no puzzle at line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)" << "";
-    QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: longer than any puzzle can be" << "";
+    QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
     QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error" << "";
@@ -520,6 +524,58 @@ void TestProgram::badPuzzleGetsOneMessageInBothPrograms()
             QCOMPARE(error, source + QStringLiteral(" holds no puzzle at ") + said);
         }
     }
+}
+
+void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting_data()
+{
+    QTest::addColumn<QByteArray>("written"); // into a pipe that stays open
+    QTest::addColumn<QString>("note");       // what is said besides the puzzle
+    const QByteArray line = workedexample::puzzle.toLatin1() + '\n';
+    QTest::newRow("one puzzle") << line << QString();
+    QTest::newRow("a comment first") << "# today's\n" + line << QString();
+    QTest::newRow("a second one already come")
+        << line + line
+        << QStringLiteral("standard input holds more puzzles; the window opens "
+                          "the first, from line 1");
+    QTest::newRow("text after it, no puzzle yet") << line + "12" << QString();
+}
+
+// `vakkenwerk -` takes the first puzzle as soon as it is complete, while the
+// pipe that gave it stays open, and says that more follow only when one had
+// already come. The pipe does not block: a read that waited for more would
+// fail here at once rather than hang.
+void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, note);
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    QCOMPARE(::write(ends[1], written.constData(), size_t(written.size())),
+             ssize_t(written.size()));
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(ends[0], STDIN_FILENO);
+    QString error;
+    QStringList notes;
+    const auto cells = commandline::readPuzzle(QStringLiteral("-"), &error, &notes);
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    QVERIFY2(cells, qPrintable(error));
+    QString unused;
+    QCOMPARE(*cells, *board::parsePuzzle(workedexample::puzzle, false, &unused));
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+}
+
+// A device that gives one endless line (/dev/zero) is read no further than
+// the line limit, with one sentence.
+void TestProgram::endlessLineEndsTheReading()
+{
+    QString error;
+    QVERIFY(!commandline::readPuzzle(QStringLiteral("/dev/zero"), &error));
+    QCOMPARE(error, QStringLiteral("'/dev/zero' holds no puzzle at line 1: has more than 81 "
+                                   "characters, a puzzle has 81"));
 }
 
 void TestProgram::opensWindowWithPuzzle_data()

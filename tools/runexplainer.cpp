@@ -43,9 +43,7 @@ void RunExplainer::begin()
 QStringList RunExplainer::lines(bool runReported) const
 {
     QStringList all = m_lines;
-    int open = 0;
-    for (int n = 1; n <= 81; ++n)
-        open += !board::isDigit(board::cell(m_window, n)->text());
+    const int open = board::openCells(m_window);
     QStringList last;
     if (open > 0)
         last << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");

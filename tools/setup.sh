@@ -15,6 +15,7 @@ program_packages=(
 test_packages=(
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak
+    parallel               # GNU parallel: the batch companion across job slots (soak tier)
     python3                # the soak's checker
     # The package test: building the Debian package and checking it
     dpkg-dev file lintian desktop-file-utils appstream man-db

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "board/puzzlereader.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+// A file descriptor as a QIODevice: a read gives what one read(2) gives (what
+// a pipe or a terminal holds now, without waiting for more), a write writes
+// everything or fails with the system's reason. The program's command line
+// and the batch companion read their input through it, so that a pipe that
+// stays open does not hold back what has already come. A write that fails
+// part way gives what went; the next write fails.
+class FileDescriptorDevice : public QIODevice
+{
+public:
+    // Takes `fd`, open; closes it on destruction if `owned`.
+    FileDescriptorDevice(int fd, QIODevice::OpenMode mode, bool owned = false);
+    ~FileDescriptorDevice() override;
+
+    int descriptor() const { return m_fd; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    int m_fd;
+    bool m_owned;
+};
+
+// Reads a device line by line while holding at most a fixed number of bytes
+// of a line: a longer line is reported as too long as soon as it passes the
+// limit, and the rest of it is passed over without being kept. Reads in
+// pieces of at most 64 KiB, so memory stays bounded whatever the input.
+class LineReader
+{
+public:
+    // No line of a puzzle is longer: 81 characters of at most 32 bytes each in
+    // UTF-8 (a character as a person sees it may be several code points, such
+    // as an emoji with a skin tone) and a carriage return. The one limit of
+    // the program's command line and the batch companion.
+    static constexpr qsizetype puzzleLineBytes = 81 * 32 + 1;
+
+    enum class Result
+    {
+        Line,    // *line holds the next line, without its '\n'
+        TooLong, // the next line had more than maxBytes bytes; *line holds its first maxBytes
+        End,     // no more input
+        Failed,  // the device could not be read (see errorString)
+        NotYet,  // (only when not waiting) no whole line has come yet
+    };
+
+    explicit LineReader(QIODevice *device, qsizetype maxBytes = puzzleLineBytes)
+        : m_device(device), m_maxBytes(maxBytes)
+    {
+    }
+
+    // The next line. With `wait` false, gives NotYet rather than wait for a
+    // pipe or a terminal that has nothing more to give at the moment.
+    Result next(QByteArray *line, bool wait = true);
+
+    // Why the device could not be read.
+    QString errorString() const { return m_device->errorString(); }
+
+    // Hands the line that next() gave to `reader`: fed as a line, or refused
+    // as too long, in the words both programs use.
+    static QList<PuzzleReader::Item> feed(PuzzleReader &reader, Result result,
+                                          const QByteArray &line);
+
+private:
+    // Whether a read now would return without waiting.
+    bool readable() const;
+
+    QIODevice *m_device;
+    qsizetype m_maxBytes;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;  // where the unread part of m_buffer begins
+    bool m_passing = false; // passing over the rest of a line that is too long
+    bool m_ended = false;   // the device gave its last byte
+};

@@ -1,0 +1,606 @@
+// The batch companion's command line, its input, the run of one puzzle, the
+// output and the summary (see batch.h); the pool of --jobs is batchpool.cpp.
+
+#include "tools/batch.h"
+
+#include "board/boardio.h"
+#include "board/outcome.h"
+#include "platform/application.h"
+#include "tools/batchparts.h"
+#include "tools/runexplainer.h"
+#include "window/puzzle.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace batch {
+
+QString programName()
+{
+    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
+}
+
+namespace {
+
+// Says `text` on the error stream as one line: "PROGRAM: TEXT".
+void complain(QIODevice *err, const QString &text)
+{
+    writeAll(err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
+}
+
+} // namespace
+
+std::variant<Options, int> readCommandLine(const QStringList &arguments,
+                                           const cli::ClosedStreams &closed)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs every puzzle of the FILEs (standard input when there are none, or for '-') "
+        "through the vakkenwerk window and prints the state each run leaves.\n\n"
+        "Input, in any mix: a line of 81 characters, 1-9 a given and '.', '0' or '-' an empty "
+        "cell; a grid of 9 lines of 9 cells, with or without spaces, '|' between boxes and "
+        "separator lines of '-' and '|' or '+' (qqwing's readable and compact forms), '_' "
+        "empty too; qqwing's --csv form; '#' comment lines; blank lines between puzzles.\n"
+        "Output: a line a puzzle: the 81 cell texts ('.' empty), a space, the 81 done flags "
+        "(0/1), a space, the 729 candidates (0/1, candidate row by candidate row).\n"
+        "Standard error: what is not a puzzle, contradicting givens (\"line 1: r1c1 and r1c2 "
+        "both hold 7 in row 1 and box 1\"; \"FILE:1: ...\" when FILEs are named), error "
+        "reports, each by the line where its puzzle starts, and a summary.\n"
+        "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens, a puzzle with "
+        "no solution or inputs left disabled, 2 a wrong command line, 3 input or output failed, 4 a worker of --jobs died "
+        "(the puzzles it left are named). See vakkenwerk-batch(6).\n\n"
+        "Example: qqwing --generate 3 | vakkenwerk-batch --grid --explain"));
+    cli::addStandardOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A file of puzzles; - or none: standard input."),
+                                 QStringLiteral("[FILE...]"));
+    const QCommandLineOption pasteOption(
+        QStringLiteral("paste"),
+        QStringLiteral("Take any other printable character but a space (an emoji, a letter) as "
+                       "a cell text put in by pasting."));
+    parser.addOption(pasteOption);
+    const QCommandLineOption shownOption(
+        QStringLiteral("shown"),
+        QStringLiteral("Show the window (on the offscreen platform unless QT_QPA_PLATFORM names "
+                       "another) and let each run repaint it, as the program does; slower, with "
+                       "the same output."));
+    parser.addOption(shownOption);
+    const QCommandLineOption explainOption(
+        QStringLiteral("explain"),
+        QStringLiteral("Before each puzzle's output, a '#' comment line for every digit the run "
+                       "writes, in order: the pass, the cell and digit (r4c5=6) and why. Each of "
+                       "the 81 passes carries the placed digits into the candidates, then makes "
+                       "the box check (boxes 1-9 in reading order, 1 top left, 9 bottom right), "
+                       "the row check and the column check. 'Its last candidate' was met by the "
+                       "check named; 'the only place for 6 in box 5, found by the box check of "
+                       "pass 1' is a hidden single: that check narrowed the cell to the digit, "
+                       "and a later check wrote it, in the next pass where the checks after it "
+                       "had passed the cell. A last line gives the cells left open and whether "
+                       "the run came to a dead end (no solution)."));
+    parser.addOption(explainOption);
+    const QCommandLineOption gridOption(
+        QStringLiteral("grid"),
+        QStringLiteral("Print each result as a 9-line grid and a verdict as a '#' comment "
+                       "(solved, N open, contradictory, or no solution: an open cell with no "
+                       "candidate left, or a digit with no place left in a row, column or box), "
+                       "for a person to read; the output reads back as input."));
+    parser.addOption(gridOption);
+    const QCommandLineOption jobsOption(
+        QStringLiteral("jobs"),
+        QStringLiteral("Run the puzzles in N worker processes (1 to %1, default 1), handed out "
+                       "as they are read; the output is the same, in input order.")
+            .arg(maxJobs),
+        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOption(jobsOption);
+    QCommandLineOption workerOption(QStringLiteral("worker"));
+    workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(workerOption);
+
+    const QString program = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    if (const auto status = cli::parse(parser, arguments, program, closed))
+        return *status;
+    bool number = false;
+    const int jobs = parser.value(jobsOption).toInt(&number);
+    if (!number || jobs < 1 || jobs > maxJobs) {
+        cli::complain(program, QStringLiteral("--jobs takes a number from 1 to %1, not '%2'")
+                                   .arg(maxJobs)
+                                   .arg(parser.value(jobsOption)));
+        return cli::badUsage;
+    }
+    Options options;
+    options.files = parser.positionalArguments();
+    const bool readsInput = options.files.isEmpty() || options.files.contains(QStringLiteral("-"));
+    if (closed.input && readsInput)
+        return cli::closedStreamFailure(program, "cannot read standard input", "standard input");
+    if (closed.output)
+        return cli::closedStreamFailure(program, "cannot write standard output", "standard output");
+    options.paste = parser.isSet(pasteOption);
+    options.shown = parser.isSet(shownOption);
+    options.explain = parser.isSet(explainOption);
+    options.grid = parser.isSet(gridOption);
+    options.jobs = jobs;
+    options.worker = parser.isSet(workerOption);
+    return options;
+}
+
+// Input
+
+Input::Input(const Options &options, const Streams &streams)
+    : m_options(options), m_streams(streams)
+{
+}
+
+Input::~Input() = default;
+
+int Input::descriptor() const
+{
+    const auto *file = dynamic_cast<const FileDescriptorDevice *>(m_device);
+    return m_lines && file ? file->descriptor() : -1;
+}
+
+bool Input::openNext()
+{
+    const QStringList files =
+        m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
+    while (m_nextFile < files.size()) {
+        const QString file = files.at(m_nextFile++);
+        m_file.reset();
+        if (file == u"-") {
+            m_name = QStringLiteral("(standard input)");
+            m_device = m_streams.in;
+        } else {
+            m_name = file;
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+            struct stat status;
+            const int error = fd < 0                      ? errno
+                              : ::fstat(fd, &status) != 0 ? errno
+                              : S_ISDIR(status.st_mode)   ? EISDIR
+                                                          : 0;
+            if (error != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                m_failure = QStringLiteral("cannot read '%1': %2")
+                                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                complain(m_streams.err, m_failure);
+                continue;
+            }
+            m_file = std::make_unique<FileDescriptorDevice>(fd, QIODevice::ReadOnly, true);
+            m_device = m_file.get();
+        }
+        m_lines = std::make_unique<LineReader>(m_device);
+        m_reader = std::make_unique<PuzzleReader>(m_options.paste);
+        return true;
+    }
+    return false;
+}
+
+Input::State Input::next(Item *item, bool wait)
+{
+    for (;;) {
+        if (!m_ready.isEmpty()) {
+            item->item = m_ready.takeFirst();
+            item->where = m_options.files.isEmpty()
+                              ? QStringLiteral("line %1").arg(item->item.line)
+                              : QStringLiteral("%1:%2").arg(m_name).arg(item->item.line);
+            return State::Item;
+        }
+        if (m_ended)
+            return State::End;
+        if (!m_lines) {
+            m_ended = !openNext();
+            continue;
+        }
+        QByteArray line;
+        const LineReader::Result result = m_lines->next(&line, wait);
+        switch (result) {
+        case LineReader::Result::NotYet:
+            return State::NotYet;
+        case LineReader::Result::Failed:
+            m_failure = QStringLiteral("cannot read %1: %2")
+                            .arg(m_device == m_streams.in ? QStringLiteral("standard input")
+                                                          : QStringLiteral("'%1'").arg(m_name),
+                                 m_lines->errorString());
+            complain(m_streams.err, m_failure);
+            Q_FALLTHROUGH();
+        case LineReader::Result::End:
+            m_ready = m_reader->finish();
+            m_lines.reset();
+            break;
+        default:
+            m_ready = LineReader::feed(*m_reader, result, line);
+        }
+    }
+}
+
+// The run of one item
+
+Runner::Runner(const Options &options)
+    : m_options(options), m_window(std::make_unique<Thoofdblad>())
+{
+    m_previousReporter = Application().setReporter(
+        [this](const QString &, const QString &text) { m_report = text; });
+    if (m_options.explain)
+        m_explainer = std::make_unique<RunExplainer>(*m_window);
+    if (m_options.shown)
+        m_window->show();
+}
+
+Runner::~Runner()
+{
+    Application().setReporter(m_previousReporter);
+}
+
+Outcome Runner::run(const Item &item)
+{
+    Outcome outcome;
+    if (!item.item.cells) {
+        outcome.bad = true;
+        outcome.err = notAPuzzle(item);
+        return outcome;
+    }
+    const QStringList &cells = *item.item.cells;
+    const QStringList contradictions = board::contradictions(cells);
+    outcome.contradictory = !contradictions.isEmpty();
+    outcome.err = contradictionLines(item, contradictions);
+
+    board::enterPuzzle(*m_window, cells);
+    m_report.clear();
+    if (m_explainer)
+        m_explainer->begin();
+    QElapsedTimer timer;
+    timer.start();
+    m_window->startknop->click();
+    outcome.nanoseconds = timer.nsecsElapsed();
+    outcome.ran = true;
+
+    outcome.filled = board::openCells(*m_window) == 0;
+    // The explanation and the verdict are comments to a reader of puzzles, so
+    // that what is printed reads back as input.
+    QString text;
+    if (m_explainer) {
+        for (const QString &line : m_explainer->lines(!m_report.isEmpty()))
+            text += QStringLiteral("# ") + line + u'\n';
+    }
+    const QString judged =
+        board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
+    outcome.noSolution = board::saysNoSolution(judged);
+    if (m_options.grid)
+        text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged) +
+                QStringLiteral("\n\n");
+    else
+        text += board::stateText(*m_window) + u'\n';
+    outcome.out = text.toUtf8();
+    if (!m_report.isEmpty())
+        outcome.err += reportLine(item, m_report);
+    outcome.locked = !board::inputsEnabled(*m_window);
+    if (outcome.locked)
+        outcome.err += lockedLine(item);
+    return outcome;
+}
+
+// Wording
+
+QByteArray notAPuzzle(const Item &item)
+{
+    return (item.where + QStringLiteral(": not a puzzle: ") + item.item.reason + u'\n').toUtf8();
+}
+
+QByteArray contradictionLines(const Item &item, const QStringList &contradictions)
+{
+    QByteArray lines;
+    for (const QString &contradiction : contradictions)
+        lines += (item.where + QStringLiteral(": ") + contradiction + u'\n').toUtf8();
+    return lines;
+}
+
+QByteArray reportLine(const Item &item, const QString &report)
+{
+    return (item.where + QStringLiteral(": report: ") + report + u'\n').toUtf8();
+}
+
+QByteArray lockedLine(const Item &item)
+{
+    return (item.where + QStringLiteral(": inputs left disabled after the run\n")).toUtf8();
+}
+
+QByteArray notRunLine(const QString &where, const QString &why)
+{
+    return (where + QStringLiteral(": not run: ") + why + u'\n').toUtf8();
+}
+
+QString verdict(const Item &item, const QString &judged)
+{
+    return QStringLiteral("# ") + item.where + QStringLiteral(": ") + judged;
+}
+
+// Output
+
+namespace {
+
+// Writes as much of `bytes` as `device` takes; returns how much that was.
+qint64 writeWhatGoes(QIODevice *device, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 put = device->write(bytes.constData() + written, bytes.size() - written);
+        if (put <= 0)
+            break;
+        written += put;
+    }
+    return written;
+}
+
+} // namespace
+
+bool writeAll(QIODevice *device, const QByteArray &bytes)
+{
+    return writeWhatGoes(device, bytes) == bytes.size();
+}
+
+void Tally::add(const Outcome &outcome)
+{
+    if (outcome.ran)
+        ++runMicroseconds[outcome.nanoseconds / 1000];
+    runs += outcome.ran;
+    badLines += outcome.bad;
+    contradictory += outcome.contradictory;
+    noSolution += outcome.noSolution;
+    lockedRuns += outcome.locked;
+    filledCompletely += outcome.filled;
+    notRun += outcome.notRun;
+}
+
+bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
+{
+    if (failed())
+        return false;
+    if (!outcome.err.isEmpty())
+        writeAll(err, outcome.err);
+    m_held += outcome.out;
+    Outcome counted = outcome;
+    counted.out.clear();
+    counted.err.clear();
+    counted.nanoseconds = outcome.nanoseconds;
+    m_counted.push_back(std::move(counted));
+    m_sizes.push_back(outcome.out.size());
+    // Written in pieces of 64 KiB, or of a thousand items for those with
+    // little or no output (text that is no puzzle), so that what is held
+    // stays bounded.
+    return (m_held.size() < 64 * 1024 && m_counted.size() < 1024) || flush(tally);
+}
+
+bool Output::flush(Tally *tally)
+{
+    if (failed())
+        return false;
+    const qint64 written = writeWhatGoes(m_device, m_held);
+    // What is counted is what was written whole.
+    qint64 counted = 0;
+    for (size_t i = 0; i < m_counted.size() && counted + m_sizes[i] <= written; ++i) {
+        counted += m_sizes[i];
+        tally->add(m_counted[i]);
+    }
+    if (written < m_held.size())
+        m_error = QStringLiteral("cannot write standard output: %1").arg(m_device->errorString());
+    m_held.clear();
+    m_counted.clear();
+    m_sizes.clear();
+    return !failed();
+}
+
+// What a worker and the pool say to each other
+
+namespace {
+
+enum Flags
+{
+    Ran = 1,
+    Bad = 2,
+    Contradictory = 4,
+    Locked = 8,
+    Filled = 16,
+    NotRun = 32,
+    NoSolution = 64
+};
+
+} // namespace
+
+QByteArray encodeItem(const Item &item)
+{
+    QByteArray line =
+        item.where.toUtf8().toPercentEncoding() + '\t' + QByteArray::number(item.item.line) + '\t';
+    if (!item.item.cells)
+        return line + 'R' + item.item.reason.toUtf8().toPercentEncoding() + '\n';
+    return line + 'P' + item.item.cells->join(u'\t').toUtf8().toPercentEncoding() + '\n';
+}
+
+std::optional<Item> decodeItem(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 3 || fields[2].isEmpty())
+        return std::nullopt;
+    Item item;
+    item.where = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
+    item.item.line = fields[1].toInt();
+    const QString payload = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2].mid(1)));
+    if (fields[2].startsWith('P'))
+        item.item.cells = payload.split(u'\t');
+    else
+        item.item.reason = payload;
+    return item;
+}
+
+QByteArray encodeOutcome(const Outcome &outcome)
+{
+    const int flags = (outcome.ran ? Ran : 0) | (outcome.bad ? Bad : 0) |
+                      (outcome.contradictory ? Contradictory : 0) | (outcome.locked ? Locked : 0) |
+                      (outcome.noSolution ? NoSolution : 0) |
+                      (outcome.filled ? Filled : 0) | (outcome.notRun ? NotRun : 0);
+    return QByteArray::number(flags) + ' ' + QByteArray::number(outcome.nanoseconds) + ' ' +
+           QByteArray::number(outcome.out.size()) + ' ' + QByteArray::number(outcome.err.size()) +
+           '\n' + outcome.out + outcome.err;
+}
+
+std::optional<Outcome> OutcomeParser::next()
+{
+    const qsizetype end = m_bytes.indexOf('\n', m_start);
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = m_bytes.mid(m_start, end - m_start).split(' ');
+    if (fields.size() != 4)
+        return std::nullopt;
+    const qsizetype outSize = fields[2].toLongLong(), errSize = fields[3].toLongLong();
+    if (m_bytes.size() - (end + 1) < outSize + errSize)
+        return std::nullopt;
+    Outcome outcome;
+    const int flags = fields[0].toInt();
+    outcome.ran = flags & Ran;
+    outcome.bad = flags & Bad;
+    outcome.contradictory = flags & Contradictory;
+    outcome.noSolution = flags & NoSolution;
+    outcome.locked = flags & Locked;
+    outcome.filled = flags & Filled;
+    outcome.notRun = flags & NotRun;
+    outcome.nanoseconds = fields[1].toLongLong();
+    outcome.out = m_bytes.mid(end + 1, outSize);
+    outcome.err = m_bytes.mid(end + 1 + outSize, errSize);
+    m_start = end + 1 + outSize + errSize;
+    if (m_start == m_bytes.size()) {
+        m_bytes.clear();
+        m_start = 0;
+    } else if (m_start > 64 * 1024) {
+        m_bytes.remove(0, m_start);
+        m_start = 0;
+    }
+    return outcome;
+}
+
+// Running
+
+Tally run(const Options &options, const Streams &streams)
+{
+    Tally tally;
+    Input input(options, streams);
+    Output output(streams.out);
+    const bool readsInput = options.files.isEmpty() || options.files.contains(QStringLiteral("-"));
+    if (streams.terminal && readsInput)
+        complain(streams.err, QStringLiteral("reading puzzles from standard input, the terminal; "
+                                             "Ctrl-D ends the input"));
+    if (options.jobs > 1) {
+        runInWorkers(options, streams, input, output, &tally);
+    } else {
+        Runner runner(options);
+        for (Item item;;) {
+            Input::State state = input.next(&item, false);
+            if (state == Input::State::NotYet) {
+                // Whatever is held is written before waiting for more input.
+                if (!output.flush(&tally))
+                    break;
+                state = input.next(&item, true);
+            }
+            if (state == Input::State::End || !output.put(runner.run(item), streams.err, &tally))
+                break;
+        }
+    }
+    output.flush(&tally);
+    if (output.failed())
+        tally.ioError = output.error();
+    else if (!input.failure().isEmpty())
+        tally.inputFailed = true;
+    return tally;
+}
+
+int runAsWorker(const Options &options, const Streams &streams)
+{
+    Runner runner(options);
+    LineReader lines(streams.in, 1024 * 1024);
+    QByteArray held;
+    for (QByteArray line;;) {
+        LineReader::Result result = lines.next(&line, false);
+        if (result == LineReader::Result::NotYet) {
+            if (!writeAll(streams.out, held))
+                return cli::ioFailed;
+            held.clear();
+            result = lines.next(&line, true);
+        }
+        if (result != LineReader::Result::Line)
+            break;
+        const std::optional<Item> item = decodeItem(line);
+        if (!item)
+            return cli::ioFailed;
+        held += encodeOutcome(runner.run(*item));
+        if (held.size() >= 64 * 1024) {
+            if (!writeAll(streams.out, held))
+                return cli::ioFailed;
+            held.clear();
+        }
+    }
+    return writeAll(streams.out, held) ? cli::success : cli::ioFailed;
+}
+
+int summarise(Tally &tally, QIODevice *err)
+{
+    double medianMs = 0;
+    qint64 below = 0; // runs shorter than the one looked at
+    for (const auto &[microseconds, count] : tally.runMicroseconds) {
+        if (below + count > tally.runs / 2) {
+            medianMs = microseconds / 1e3;
+            break;
+        }
+        below += count;
+    }
+    // The largest of this process and its workers, if it had any.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    rusage workers{};
+    getrusage(RUSAGE_CHILDREN, &workers);
+
+    if (!tally.ioError.isEmpty())
+        complain(err, tally.ioError);
+    QString line = QStringLiteral(
+                       "puzzles read: %1, filled completely: %2, contradictory: %3, no solution: %4")
+                       .arg(tally.runs)
+                       .arg(tally.filledCompletely)
+                       .arg(tally.contradictory)
+                       .arg(tally.noSolution);
+    if (tally.notRun > 0)
+        line += QStringLiteral(", not run: %1").arg(tally.notRun);
+    line += QStringLiteral(", median solve run: %1 ms, peak memory: %2 KiB\n")
+                .arg(QString::number(medianMs, 'f', 3))
+                .arg(std::max(usage.ru_maxrss, workers.ru_maxrss));
+    writeAll(err, line.toUtf8());
+
+    if (!tally.ioError.isEmpty() || tally.inputFailed)
+        return cli::ioFailed;
+    if (!tally.workerError.isEmpty())
+        return workerDied;
+    return tally.badLines > 0 || tally.contradictory > 0 || tally.noSolution > 0 ||
+                   tally.lockedRuns > 0
+               ? someFailed
+               : cli::success;
+}
+
+int main(const QStringList &arguments, const Streams &streams, const cli::ClosedStreams &closed)
+{
+    const auto options = readCommandLine(arguments, closed);
+    if (const int *status = std::get_if<int>(&options))
+        return *status;
+    const Options &chosen = std::get<Options>(options);
+    if (chosen.worker)
+        return runAsWorker(chosen, streams);
+    Tally tally = run(chosen, streams);
+    return summarise(tally, streams.err);
+}
+
+} // namespace batch

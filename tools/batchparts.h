@@ -1,0 +1,103 @@
+#pragma once
+
+// The parts of the batch companion that its run, its workers and its pool
+// share (see batch.h): the run of one item through the window, how an
+// outcome is worded, the output, and what a worker and the pool say to each
+// other.
+
+#include "platform/application.h"
+#include "tools/batch.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class Thoofdblad;
+class RunExplainer;
+
+namespace batch {
+
+// The window and what goes with it for running puzzles one after another.
+class Runner
+{
+public:
+    explicit Runner(const Options &options);
+    ~Runner();
+
+    // Runs the puzzle of `item`, or words why it is none.
+    Outcome run(const Item &item);
+
+private:
+    Options m_options;
+    QString m_report; // the error report of the last run, if it had one
+    TApplication::Reporter m_previousReporter;
+    std::unique_ptr<Thoofdblad> m_window;
+    std::unique_ptr<RunExplainer> m_explainer;
+};
+
+// How an outcome is worded, one function a message.
+QByteArray notAPuzzle(const Item &item);
+QByteArray contradictionLines(const Item &item, const QStringList &contradictions);
+QByteArray reportLine(const Item &item, const QString &report);
+QByteArray lockedLine(const Item &item);
+QByteArray notRunLine(const QString &where, const QString &why);
+// --grid: the verdict after the grid, as a comment ("# line 3: 12 open"); see
+// board::verdict.
+QString verdict(const Item &item, const QString &judged);
+
+// Output in pieces of at most 64 KiB: a failed write is kept as the reason
+// and nothing is written after it. The tally of what went into the buffer is
+// counted once the buffer is written.
+class Output
+{
+public:
+    explicit Output(QIODevice *device) : m_device(device) {}
+
+    // Adds an outcome's output (its reports go to `err` at once) and counts it
+    // once written. Returns false once the output failed.
+    bool put(const Outcome &outcome, QIODevice *err, Tally *tally);
+    // Writes what is held. Returns false once the output failed.
+    bool flush(Tally *tally);
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+private:
+    QIODevice *m_device;
+    QByteArray m_held;
+    std::vector<Outcome> m_counted; // what the held bytes count for (their text dropped)
+    std::vector<qsizetype> m_sizes; // and how many bytes each
+    QString m_error;
+};
+
+// Writes all of `bytes` to `device`; false when it cannot.
+bool writeAll(QIODevice *device, const QByteArray &bytes);
+
+// What the pool hands a worker, one item a line, and what a worker hands
+// back, one outcome a record.
+QByteArray encodeItem(const Item &item);
+std::optional<Item> decodeItem(const QByteArray &line);
+QByteArray encodeOutcome(const Outcome &outcome);
+
+// Takes the records of a worker's output apart as they come.
+class OutcomeParser
+{
+public:
+    void add(const QByteArray &bytes) { m_bytes += bytes; }
+    // The next whole record, if it has come.
+    std::optional<Outcome> next();
+    // Whether bytes of a record that has not come whole are held.
+    bool holdsPart() const { return m_start < m_bytes.size(); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_start = 0;
+};
+
+// --jobs N: runs the items of `input` through N worker processes.
+void runInWorkers(const Options &options, const Streams &streams, Input &input, Output &output,
+                  Tally *tally);
+
+// The name this program was started under, for its messages.
+QString programName();
+
+} // namespace batch
