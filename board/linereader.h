@@ -39,11 +39,13 @@ private:
 class LineReader
 {
 public:
-    // No line of a puzzle is longer: 81 characters of at most 32 bytes each in
-    // UTF-8 (a character as a person sees it may be several code points, such
-    // as an emoji with a skin tone) and a carriage return. The one limit of
-    // the program's command line and the batch companion.
-    static constexpr qsizetype puzzleLineBytes = 81 * 32 + 1;
+    // No line of a puzzle is longer: 81 characters of at most 64 bytes each in
+    // UTF-8 (a character as a person sees it may be several code points: the
+    // longest emoji sequences, a kiss with two skin tones, take 35 bytes) and a
+    // carriage return. A puzzle is counted in characters (board::parsePuzzle);
+    // this only bounds what is kept of a line. The one limit of the program's
+    // command line and the batch companion.
+    static constexpr qsizetype puzzleLineBytes = 81 * 64 + 1;
 
     enum class Result
     {

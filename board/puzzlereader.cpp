@@ -253,16 +253,3 @@ void PuzzleReader::closeGrid(QList<Item> *items)
     m_gridStart = 0;
     m_gridCells.clear();
 }
-
-QList<PuzzleReader::Item> PuzzleReader::readAll(const QString &text, bool paste)
-{
-    PuzzleReader reader(paste);
-    QList<Item> items;
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
-    for (const QString &line : lines)
-        items << reader.feed(line);
-    items << reader.finish();
-    return items;
-}

@@ -53,12 +53,6 @@ public:
     // The end of the input: a grid still open is refused.
     QList<Item> finish();
 
-    // The number of the last line fed.
-    int lineNumber() const { return m_line; }
-
-    // Every puzzle and refusal of a whole text.
-    static QList<Item> readAll(const QString &text, bool paste = false);
-
 private:
     // Refuses the grid that is open, if one is, into *items.
     void closeGrid(QList<Item> *items);

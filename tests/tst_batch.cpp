@@ -6,6 +6,7 @@
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "testboard.h"
+#include "readpuzzles.h"
 #include "testdata.h"
 #include "testmain.h"
 #include "tools/batch.h"
@@ -52,6 +53,7 @@ private slots:
     void inputOrOutputFailureIsAnError_data();
     void inputOrOutputFailureIsAnError();
     void longLineIsRejectedWithoutBeingKept();
+    void pastedLineIsCountedInCharacters();
     void failedOutputStopsTheRun_data();
     void failedOutputStopsTheRun();
     void killedWorkerIsCounted();
@@ -302,7 +304,7 @@ void TestBatch::readsPuzzleForms()
     QFETCH(bool, paste);
     QFETCH(QString, read);
     QString got;
-    for (const PuzzleReader::Item &item : PuzzleReader::readAll(text, paste)) {
+    for (const PuzzleReader::Item &item : readPuzzles(text, paste)) {
         QString cells;
         if (item.cells)
             for (const QString &cell : *item.cells)
@@ -432,6 +434,13 @@ void TestBatch::explainsTheWorkedExample()
     // A run that leaves cells open says how many, last.
     QCOMPARE(runBatch({QStringLiteral("--explain")}, QByteArray(81, '.') + '\n', &out, &err), 0);
     QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("# 81 cells left open"));
+    // A puzzle given whole has nothing to explain: its output is the state
+    // line alone, with no blank line before it.
+    QCOMPARE(runBatch({QStringLiteral("--explain")}, workedexample::solution.toLatin1() + '\n',
+                      &out, &err),
+             0);
+    QVERIFY2(out.startsWith(workedexample::solution + u' ') && out.count(u'\n') == 1,
+             qPrintable(out));
 }
 
 // Over the test data's boards (contradictions and random boards among them),
@@ -590,7 +599,7 @@ void TestBatch::gridIsForAPerson()
                       (workedexample::puzzle + u'\n' + clash + u'\n').toLatin1(), &out, &err),
              1);
     QStringList readBack;
-    for (const PuzzleReader::Item &item : PuzzleReader::readAll(out))
+    for (const PuzzleReader::Item &item : readPuzzles(out))
         readBack << (item.cells ? board::gridText(*item.cells) : item.reason);
     QCOMPARE(readBack.size(), 2);
     QCOMPARE(readBack[0], board::gridText(solution));
@@ -792,6 +801,28 @@ void TestBatch::inputOrOutputFailureIsAnError()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 3);
     QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+// With --paste, a line is as long as its characters: 81 of the longest emoji
+// sequences (a kiss with two skin tones, 35 bytes each in UTF-8) are one
+// puzzle, and 82 are none.
+void TestBatch::pastedLineIsCountedInCharacters()
+{
+    const QString kiss = QStringLiteral("\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D"
+                                        "\U0001F48B\u200D\U0001F468\U0001F3FC");
+    QCOMPARE(kiss.toUtf8().size(), 35);
+    QString out, err;
+    QCOMPARE(runInProcess({QStringLiteral("--paste")}, kiss.repeated(81).toUtf8() + '\n', &out,
+                          &err),
+             0);
+    QCOMPARE(out.count(u'\n'), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("line 1: report: '\U0001F469")), qPrintable(err));
+    QCOMPARE(runInProcess({QStringLiteral("--paste")}, kiss.repeated(82).toUtf8() + '\n', &out,
+                          &err),
+             1);
+    QVERIFY2(err.startsWith(QStringLiteral("line 1: not a puzzle: ")) &&
+                 !err.contains(QStringLiteral("more than 81")),
+             qPrintable(err));
 }
 
 // A line of 256 MiB without a newline is rejected without being read into

@@ -4,6 +4,7 @@
 // puzzle is read as it was written.
 
 #include "board/puzzlereader.h"
+#include "readpuzzles.h"
 #include "testdata.h"
 #include "testmain.h"
 
@@ -103,7 +104,7 @@ QString check(const QList<Written> &written, QString *text)
         line += int(part.count(u'\n')) + 1;
     }
     QString got;
-    for (const PuzzleReader::Item &item : PuzzleReader::readAll(*text)) {
+    for (const PuzzleReader::Item &item : readPuzzles(*text)) {
         QString cells;
         if (item.cells)
             for (const QString &cell : *item.cells)

@@ -238,12 +238,7 @@ void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
 
 int Thoofdblad::filledCells()
 {
-    int filled = 0;
-    for (int n = 1; n <= 81; ++n) {
-        findCell(n);
-        filled += currentCell->text().isEmpty() ? 0 : 1;
-    }
-    return filled;
+    return 81 - board::openCells(*this);
 }
 
 // "23 vakken ingevuld, puzzel opgelost", "1 vak ingevuld, 12 open", "12 vakken
