@@ -24,4 +24,13 @@ namespace {
     return items;
 }
 
+// The 81 cell texts of a puzzle read, in one line: "." for an empty cell.
+[[maybe_unused]] QString cellsLine(const PuzzleReader::Item &item)
+{
+    QString cells;
+    for (const QString &cell : *item.cells)
+        cells += cell.isEmpty() ? QStringLiteral(".") : cell;
+    return cells;
+}
+
 } // namespace

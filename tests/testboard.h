@@ -7,7 +7,9 @@
 #include "platform/checkbox.h"
 #include "window/puzzle.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QTest>
 
@@ -34,6 +36,31 @@ inline std::optional<QStringList> fixtureCells(const QString &fixture)
         QTest::qFail(qPrintable(QStringLiteral("mistyped fixture \"%1\": %2").arg(fixture, error)),
                      __FILE__, __LINE__);
     return cells;
+}
+
+// A puzzle of tests/data/qqwing.csv (made by qqwing --csv): its difficulty,
+// givens and solution, each a fixture.
+struct QqwingPuzzle
+{
+    QString difficulty;
+    QString givens;
+    QString solution;
+};
+
+// The puzzles of qqwing.csv. A line whose puzzle or solution is mistyped fails
+// the running test and is left out.
+inline QList<QqwingPuzzle> loadQqwingPuzzles()
+{
+    QFile file(QStringLiteral(VAKKENWERK_TEST_DATA "/qqwing.csv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QList<QqwingPuzzle> puzzles;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromLatin1(file.readLine()).trimmed().split(u',');
+        if (fields.size() >= 3 && fixtureCells(fields[1]) && fixtureCells(fields[2]))
+            puzzles.append({fields[0], fields[1], fields[2]});
+    }
+    return puzzles;
 }
 
 // Resets the board and puts a puzzle fixture into the cells. Returns false,

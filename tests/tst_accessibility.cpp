@@ -617,8 +617,10 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
             continue;
         // Shorten: drop steps one by one while it still fails.
         for (std::size_t i = 0; i < steps.size();) {
-            std::vector<Step> shorter = steps;
-            shorter.erase(shorter.begin() + std::ptrdiff_t(i));
+            std::vector<Step> shorter;
+            for (std::size_t j = 0; j < steps.size(); ++j)
+                if (j != i)
+                    shorter.push_back(steps[j]);
             if (run(shorter) >= 0)
                 steps = shorter;
             else

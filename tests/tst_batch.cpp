@@ -305,13 +305,9 @@ void TestBatch::readsPuzzleForms()
     QFETCH(QString, read);
     QString got;
     for (const PuzzleReader::Item &item : readPuzzles(text, paste)) {
-        QString cells;
-        if (item.cells)
-            for (const QString &cell : *item.cells)
-                cells += cell.isEmpty() ? QStringLiteral(".") : cell;
         got += QStringLiteral("%1: %2\n")
                    .arg(item.line)
-                   .arg(item.cells ? cells : QStringLiteral("error: ") + item.reason);
+                   .arg(item.cells ? cellsLine(item) : QStringLiteral("error: ") + item.reason);
     }
     QCOMPARE(got, read);
 }

@@ -119,25 +119,7 @@ QString ownDeadEnd(const QString &cells, const QString &candidates)
     return QString();
 }
 
-struct Puzzle
-{
-    QString givens;
-    QString solution;
-};
-
-QList<Puzzle> qqwingPuzzles()
-{
-    QFile file(QStringLiteral(VAKKENWERK_TEST_DATA "/qqwing.csv"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    QList<Puzzle> puzzles;
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromLatin1(file.readLine()).trimmed().split(u',');
-        if (fields.size() >= 3 && fields[1].size() == 81 && fields[2].size() == 81)
-            puzzles.append({fields[1], fields[2]});
-    }
-    return puzzles;
-}
+using Puzzle = testboard::QqwingPuzzle;
 
 // Whether digit `d` can stand in empty cell i of `givens` without repeating a
 // given of its row, column or box.
@@ -274,7 +256,7 @@ void TestOutcome::verdicts()
 // finds a dead end, and names the same one; otherwise it counts the open cells.
 void TestOutcome::oneWrongGivenIsNoSolutionWhereADeadEndIs()
 {
-    const QList<Puzzle> puzzles = qqwingPuzzles();
+    const QList<Puzzle> puzzles = testboard::loadQqwingPuzzles();
     QVERIFY(puzzles.size() >= 40);
     QRandomGenerator random(29);
     constexpr int variants = 200;

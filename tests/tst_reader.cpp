@@ -105,13 +105,9 @@ QString check(const QList<Written> &written, QString *text)
     }
     QString got;
     for (const PuzzleReader::Item &item : readPuzzles(*text)) {
-        QString cells;
-        if (item.cells)
-            for (const QString &cell : *item.cells)
-                cells += cell.isEmpty() ? QStringLiteral(".") : cell;
         got += QStringLiteral("%1: %2\n")
                    .arg(item.line)
-                   .arg(item.cells ? cells : QStringLiteral("refused"));
+                   .arg(item.cells ? cellsLine(item) : QStringLiteral("refused"));
     }
     return got == expected ? QString() : QStringLiteral("expected\n%1got\n%2").arg(expected, got);
 }

@@ -16,28 +16,7 @@ using namespace testboard;
 
 namespace {
 
-struct Puzzle
-{
-    QString difficulty;
-    QString givens;
-    QString solution;
-};
-
-// The puzzles of qqwing.csv. A line whose puzzle or solution is mistyped fails
-// the running test and is left out.
-QList<Puzzle> loadQqwingPuzzles()
-{
-    QFile file(QStringLiteral(VAKKENWERK_TEST_DATA "/qqwing.csv"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    QList<Puzzle> puzzles;
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromLatin1(file.readLine()).trimmed().split(u',');
-        if (fields.size() >= 3 && fixtureCells(fields[1]) && fixtureCells(fields[2]))
-            puzzles.append({fields[0], fields[1], fields[2]});
-    }
-    return puzzles;
-}
+using Puzzle = QqwingPuzzle;
 
 // Cells holding a digit that differs from the solution.
 int wrongDigits(const QString &cells, const QString &solution)
