@@ -199,9 +199,9 @@ std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source,
                     ++moreRefused;
             }
         }
-        if (result == LineReader::Result::End
-            || (!first && (result == LineReader::Result::TooLong
-                           || refused.size() + moreRefused >= 1000)))
+        if (result == LineReader::Result::End ||
+            (!first &&
+             (result == LineReader::Result::TooLong || refused.size() + moreRefused >= 1000)))
             break;
     }
     if (!first && !firstRefused) {

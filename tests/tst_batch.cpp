@@ -1,12 +1,13 @@
 // The batch companion: reading puzzles in their forms, the whole program on a
 // few of them, its explanation of the runs and its worker processes.
 
+#include "batchinprocess.h"
 #include "board/board.h"
 #include "board/boardio.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
-#include "testboard.h"
 #include "readpuzzles.h"
+#include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
 #include "tools/batch.h"
@@ -92,39 +93,6 @@ protected:
 private:
     qint64 m_room;
 };
-
-// Runs the batch companion's library in this process with `arguments` on
-// `input`, its output going to `output` (an in-memory buffer when null), its
-// workers (--jobs) the real program handed `chunk` puzzles at a time (0: as
-// the program does); returns the exit status and puts its standard output and
-// error in *out and *err.
-int runInProcess(const QStringList &arguments, const QByteArray &input, QString *out, QString *err,
-                 QIODevice *output = nullptr, int chunk = 0)
-{
-    QByteArray in = input;
-    QBuffer inBuffer(&in);
-    inBuffer.open(QIODevice::ReadOnly);
-    QBuffer outBuffer;
-    outBuffer.open(QIODevice::WriteOnly);
-    QBuffer errBuffer;
-    errBuffer.open(QIODevice::WriteOnly);
-    batch::Streams streams;
-    streams.in = &inBuffer;
-    streams.out = output ? output : &outBuffer;
-    streams.err = &errBuffer;
-    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
-    auto options =
-        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
-    if (const int *status = std::get_if<int>(&options))
-        return *status;
-    if (chunk > 0)
-        std::get<batch::Options>(options).chunk = chunk;
-    batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
-    const int status = batch::summarise(tally, &errBuffer);
-    *out = QString::fromUtf8(outBuffer.data());
-    *err = QString::fromUtf8(errBuffer.data());
-    return status;
-}
 
 // The same as a process of its own: for what only a process shows (its
 // command line's answers, closed standard streams).
@@ -808,14 +776,14 @@ void TestBatch::pastedLineIsCountedInCharacters()
                                         "\U0001F48B\u200D\U0001F468\U0001F3FC");
     QCOMPARE(kiss.toUtf8().size(), 35);
     QString out, err;
-    QCOMPARE(runInProcess({QStringLiteral("--paste")}, kiss.repeated(81).toUtf8() + '\n', &out,
-                          &err),
-             0);
+    QCOMPARE(
+        runInProcess({QStringLiteral("--paste")}, kiss.repeated(81).toUtf8() + '\n', &out, &err),
+        0);
     QCOMPARE(out.count(u'\n'), 1);
     QVERIFY2(err.startsWith(QStringLiteral("line 1: report: '\U0001F469")), qPrintable(err));
-    QCOMPARE(runInProcess({QStringLiteral("--paste")}, kiss.repeated(82).toUtf8() + '\n', &out,
-                          &err),
-             1);
+    QCOMPARE(
+        runInProcess({QStringLiteral("--paste")}, kiss.repeated(82).toUtf8() + '\n', &out, &err),
+        1);
     QVERIFY2(err.startsWith(QStringLiteral("line 1: not a puzzle: ")) &&
                  !err.contains(QStringLiteral("more than 81")),
              qPrintable(err));
@@ -921,10 +889,12 @@ void TestBatch::killedWorkerIsCounted()
             }
         }
     };
+    // Two puzzles a chunk, so that a worker still has puzzles handed to it
+    // whenever it is killed before the input is all handed out.
     QString out, err;
-    QCOMPARE(
-        runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err, &output),
-        batch::workerDied);
+    QCOMPARE(runInProcess({QStringLiteral("--jobs"), QStringLiteral("2")}, puzzles, &out, &err,
+                          &output, 2),
+             batch::workerDied);
     QVERIFY(killed);
     const auto died =
         QRegularExpression(QStringLiteral(": (worker \\d+ died) \\(killed by signal 9")).match(err);

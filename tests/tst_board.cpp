@@ -196,7 +196,6 @@ void TestBoard::namesOutsideAsciiFindNothing()
     QCOMPARE(window.FindComponent(asked), nullptr);
 }
 
-
 void TestBoard::contradictionsNameTheirGroups_data()
 {
     // The givens as (row, column, digit), and the sentences expected. The boxes

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "batchinprocess.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -500,12 +501,12 @@ void TestProgram::badPuzzleGetsOneMessageInBothPrograms()
     const QByteArray good = workedexample::puzzle.toLatin1() + '\n';
     for (const bool puzzleAfter : {false, true}) {
         const QByteArray input = text + '\n' + (puzzleAfter ? "\n" + good : QByteArray());
-        const Run batch = run(QStringLiteral(VAKKENWERK_BATCH), {}, consoleEnvironment(), input);
-        QStringList reports = batch.err.split(u'\n', Qt::SkipEmptyParts);
+        QString batchOut, batchErr;
+        QCOMPARE(runInProcess({}, input, &batchOut, &batchErr), 1);
+        QStringList reports = batchErr.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(!reports.isEmpty() && reports.takeLast().startsWith(u"puzzles read: "));
         QCOMPARE(reports, QStringList{line + QStringLiteral(": not a puzzle: ") + reason});
-        QCOMPARE(batch.exitCode, 1);
-        QCOMPARE(batch.out.count(u'\n'), puzzleAfter ? 1 : 0);
+        QCOMPARE(batchOut.count(u'\n'), puzzleAfter ? 1 : 0);
 
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

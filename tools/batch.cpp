@@ -58,7 +58,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
         "both hold 7 in row 1 and box 1\"; \"FILE:1: ...\" when FILEs are named), error "
         "reports, each by the line where its puzzle starts, and a summary.\n"
         "Exit status: 0 all well, 1 text that is no puzzle, contradicting givens, a puzzle with "
-        "no solution or inputs left disabled, 2 a wrong command line, 3 input or output failed, 4 a worker of --jobs died "
+        "no solution or inputs left disabled, 2 a wrong command line, 3 input or output failed, 4 "
+        "a worker of --jobs died "
         "(the puzzles it left are named). See vakkenwerk-batch(6).\n\n"
         "Example: qqwing --generate 3 | vakkenwerk-batch --grid --explain"));
     cli::addStandardOptions(parser);
@@ -272,8 +273,7 @@ Outcome Runner::run(const Item &item)
         for (const QString &line : m_explainer->lines(!m_report.isEmpty()))
             text += QStringLiteral("# ") + line + u'\n';
     }
-    const QString judged =
-        board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
+    const QString judged = board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
     outcome.noSolution = board::saysNoSolution(judged);
     if (m_options.grid)
         text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged) +
@@ -445,8 +445,8 @@ QByteArray encodeOutcome(const Outcome &outcome)
 {
     const int flags = (outcome.ran ? Ran : 0) | (outcome.bad ? Bad : 0) |
                       (outcome.contradictory ? Contradictory : 0) | (outcome.locked ? Locked : 0) |
-                      (outcome.noSolution ? NoSolution : 0) |
-                      (outcome.filled ? Filled : 0) | (outcome.notRun ? NotRun : 0);
+                      (outcome.noSolution ? NoSolution : 0) | (outcome.filled ? Filled : 0) |
+                      (outcome.notRun ? NotRun : 0);
     return QByteArray::number(flags) + ' ' + QByteArray::number(outcome.nanoseconds) + ' ' +
            QByteArray::number(outcome.out.size()) + ' ' + QByteArray::number(outcome.err.size()) +
            '\n' + outcome.out + outcome.err;
@@ -568,12 +568,13 @@ int summarise(Tally &tally, QIODevice *err)
 
     if (!tally.ioError.isEmpty())
         complain(err, tally.ioError);
-    QString line = QStringLiteral(
-                       "puzzles read: %1, filled completely: %2, contradictory: %3, no solution: %4")
-                       .arg(tally.runs)
-                       .arg(tally.filledCompletely)
-                       .arg(tally.contradictory)
-                       .arg(tally.noSolution);
+    QString line =
+        QStringLiteral(
+            "puzzles read: %1, filled completely: %2, contradictory: %3, no solution: %4")
+            .arg(tally.runs)
+            .arg(tally.filledCompletely)
+            .arg(tally.contradictory)
+            .arg(tally.noSolution);
     if (tally.notRun > 0)
         line += QStringLiteral(", not run: %1").arg(tally.notRun);
     line += QStringLiteral(", median solve run: %1 ms, peak memory: %2 KiB\n")

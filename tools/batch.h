@@ -26,7 +26,8 @@ namespace batch {
 // every run gave the inputs back), someFailed, cli::badUsage (a wrong command
 // line), cli::ioFailed (standard output not written, or the input not read)
 // and workerDied.
-constexpr int someFailed = 1; // not a puzzle, contradicting givens, no solution, inputs left disabled
+constexpr int someFailed =
+    1; // not a puzzle, contradicting givens, no solution, inputs left disabled
 constexpr int workerDied = 4; // a worker of --jobs died: its unfinished puzzles are named
 
 // At most this many worker processes.
@@ -120,10 +121,10 @@ struct Outcome
     bool bad = false; // not a puzzle
     bool contradictory = false;
     bool noSolution = false; // the run came to a dead end
-    bool locked = false;    // the inputs were left disabled
-    bool filled = false;    // all 81 cells hold a digit
-    bool notRun = false;    // its worker died before it was run
-    qint64 nanoseconds = 0; // the solve run
+    bool locked = false;     // the inputs were left disabled
+    bool filled = false;     // all 81 cells hold a digit
+    bool notRun = false;     // its worker died before it was run
+    qint64 nanoseconds = 0;  // the solve run
 };
 
 // What a batch of puzzles came to.

@@ -1,0 +1,51 @@
+#pragma once
+
+// The batch companion run in the test's own process, on in-memory streams.
+
+#include "tools/batch.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+namespace {
+
+// Runs the batch companion's library in this process with `arguments` on
+// `input`, its output going to `output` (an in-memory buffer when null), its
+// workers (--jobs) the real program handed `chunk` puzzles at a time (0: as
+// the program does); returns the exit status and puts its standard output and
+// error in *out and *err.
+[[maybe_unused]] int runInProcess(const QStringList &arguments, const QByteArray &input,
+                                  QString *out, QString *err, QIODevice *output = nullptr,
+                                  int chunk = 0)
+{
+    QByteArray in = input;
+    QBuffer inBuffer(&in);
+    inBuffer.open(QIODevice::ReadOnly);
+    QBuffer outBuffer;
+    outBuffer.open(QIODevice::WriteOnly);
+    QBuffer errBuffer;
+    errBuffer.open(QIODevice::WriteOnly);
+    batch::Streams streams;
+    streams.in = &inBuffer;
+    streams.out = output ? output : &outBuffer;
+    streams.err = &errBuffer;
+    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    auto options =
+        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
+    if (const int *status = std::get_if<int>(&options))
+        return *status;
+    if (chunk > 0)
+        std::get<batch::Options>(options).chunk = chunk;
+    batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
+    const int status = batch::summarise(tally, &errBuffer);
+    *out = QString::fromUtf8(outBuffer.data());
+    *err = QString::fromUtf8(errBuffer.data());
+    return status;
+}
+
+} // namespace
