@@ -36,10 +36,11 @@ class QAccessibleEvent;
 // A hold may instead let the announcement go first (the reset): what is sent
 // on then trails it at a slower pace (see trailingBatchSize), so that the
 // screen reader, busy with the announcement and then with the corrections,
-// keeps its queue short. Orca handles a state change that sets a check box
-// (as the reset does to all 729 candidates) at some 4 ms a change, against
-// well under 1 ms for one that clears it (as a run mostly does): 400 a second
-// of those grow its queue past 500 events, and the announcement is dropped.
+// keeps its queue short. Orca takes every state change that sets a check box
+// (the reset sets some 600 candidates) through its whole handling, some 4 ms
+// each on a loaded machine: at 400 a second its queue grew past 500 events,
+// and it dropped the announcement. Of a run's changes, which mostly clear
+// check boxes, it handled fewer than 100 of 650 that far.
 //
 // A check box drawn by its panel (TCheckBox) that no client knows (see
 // TCheckBox::knownToClients: no client has read its state, no state change of
