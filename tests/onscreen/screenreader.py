@@ -391,6 +391,16 @@ class ScreenReaderSession(Session):
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(read, "dbus-daemon")
         self.start(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
+        # Openbox may never map a window asked for while it starts up: the
+        # program comes once it manages the screen (it names its check
+        # window on the root).
+        deadline = time.monotonic() + 60
+        while "window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True).stdout:
+            if time.monotonic() > deadline:
+                raise RuntimeError("openbox did not start")
+            time.sleep(0.1)
 
     def start_accessibility(self):
         self.start([launcher(), "--launch-immediately"], env=self.env,
@@ -656,7 +666,8 @@ def heard(session, orca, grid, filled, states, descriptions):
 
 
 def missing_tools():
-    missing = [tool for tool in ("Xvfb", "dbus-daemon", "openbox", "orca", "xdotool", "pgrep")
+    missing = [tool for tool in ("Xvfb", "dbus-daemon", "openbox", "orca", "xdotool", "pgrep",
+                                 "xprop")
                if not shutil.which(tool)]
     if not launcher():
         missing.append("at-spi-bus-launcher")
