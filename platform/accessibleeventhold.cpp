@@ -78,7 +78,7 @@ QAccessibleInterface *interfaceOf(QObject *object, int child)
 AccessibleEventHold::AccessibleEventHold()
 {
     m_sender.setInterval(tickMilliseconds);
-    connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(batchSize); });
+    connect(&m_sender, &QTimer::timeout, this, [this] { sendBatch(m_batchSize); });
 }
 
 // The state as the hold reads it for itself: a check box drawn by its panel
@@ -113,16 +113,20 @@ void AccessibleEventHold::begin()
     hold->m_sender.stop();
 }
 
-void AccessibleEventHold::end()
+void AccessibleEventHold::end(Announcing announcing)
 {
     AccessibleEventHold *hold = instance();
     hold->m_holding = false;
+    hold->m_announceFirst = announcing == Announcing::First;
+    hold->m_batchSize = hold->m_announceFirst ? trailingBatchSize : batchSize;
     // The first batch once the handler that held the application has
-    // returned to the event loop.
+    // returned to the event loop (and said what it says).
     QTimer::singleShot(0, hold, [hold] {
         if (hold->m_holding || hold->m_sender.isActive())
             return;
-        hold->sendBatch(batchSize);
+        if (hold->m_announceFirst)
+            hold->runWaiting();
+        hold->sendBatch(hold->m_batchSize);
         if (sendingOn())
             hold->m_sender.start();
     });
@@ -136,10 +140,24 @@ bool AccessibleEventHold::sendingOn()
 
 void AccessibleEventHold::whenSentOn(QObject *context, std::function<void()> then)
 {
-    if (sendingOn())
-        instance()->m_waiting.emplace_back(context, std::move(then));
-    else
-        then();
+    AccessibleEventHold *hold = instance();
+    if (hold->m_holding || (sendingOn() && !hold->m_announceFirst)) {
+        hold->m_waiting.emplace_back(context, std::move(then));
+        return;
+    }
+    hold->runWaiting(); // what waited before goes first
+    then();
+}
+
+// What waits goes now, in the order it came; what it does (an announcement)
+// is no longer held.
+void AccessibleEventHold::runWaiting()
+{
+    const auto waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (const auto &[context, then] : waiting)
+        if (context)
+            then();
 }
 
 void AccessibleEventHold::update(QAccessibleEvent *event)
@@ -256,11 +274,6 @@ void AccessibleEventHold::sendBatch(std::size_t size)
     m_held.clear();
     m_index.clear();
     m_sent = 0;
-    // What waited for all this goes now, in the order it came; what it does
-    // (an announcement) is no longer held.
-    const auto waiting = std::move(m_waiting);
-    m_waiting.clear();
-    for (const auto &[context, then] : waiting)
-        if (context)
-            then();
+    // What waited for all this goes now.
+    runWaiting();
 }

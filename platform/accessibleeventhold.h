@@ -33,6 +33,15 @@ class QAccessibleEvent;
 // not sent, since clients read the text afresh. Nothing is held while
 // accessibility is off.
 //
+// A hold may instead let the announcement go first (the reset): what is sent
+// on then trails it at a slower pace (see trailingBatchSize), so that the
+// screen reader, busy with the announcement and then with the corrections,
+// keeps its queue short. Orca takes every state change that sets a check box
+// (the reset sets some 600 candidates) through its whole handling, some 4 ms
+// each on a loaded machine: at 400 a second its queue grew past 500 events,
+// and it dropped the announcement. Of a run's changes, which mostly clear
+// check boxes, it handled fewer than 100 of 650 that far.
+//
 // A check box drawn by its panel (TCheckBox) that no client knows (see
 // TCheckBox::knownToClients: no client has read its state, no state change of
 // it has gone out) is left out of what is sent on: no cache can hold a stale
@@ -53,9 +62,17 @@ class AccessibleEventHold : public QObject
 public:
     // Hooks the hold into Qt's accessibility updates, once.
     static void install();
+    // What is said once a hold is over: after what it held has been sent on
+    // (the states current when the announcement is spoken), or first, with
+    // what it held trailing it.
+    enum class Announcing
+    {
+        AfterUpdates,
+        First
+    };
     // Called by RunHold as the first one begins and the last one ends.
     static void begin();
-    static void end();
+    static void end(Announcing announcing = Announcing::AfterUpdates);
     // Whether updates are held, or still to be sent on.
     static bool sendingOn();
     // Calls `then` once what is held has been sent on (at once when nothing
@@ -69,6 +86,9 @@ public:
     // run (it calls more than 100 a deluge, and drops notifications then).
     static constexpr int batchSize = 20;
     static constexpr int tickMilliseconds = 50;
+    // The pace of what trails an announcement that went first: 100 updates a
+    // second, which Orca keeps up with whatever the updates are.
+    static constexpr int trailingBatchSize = 5;
 
 private:
     AccessibleEventHold();
@@ -78,6 +98,7 @@ private:
 
     void hold(QAccessibleEvent *event);
     void sendBatch(std::size_t size);
+    void runWaiting();
 
     struct Held
     {
@@ -93,6 +114,8 @@ private:
     std::vector<Held> m_held;
     std::size_t m_sent = 0; // how much of m_held has been sent on
     bool m_holding = false;
+    bool m_announceFirst = false; // what is sent on trails the announcement
+    std::size_t m_batchSize = batchSize;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
     QTimer m_sender;
 };

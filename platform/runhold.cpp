@@ -6,7 +6,7 @@ namespace {
 int livingHolds = 0;
 }
 
-RunHold::RunHold()
+RunHold::RunHold(AccessibleEventHold::Announcing announcing) : m_announcing(announcing)
 {
     if (livingHolds++ == 0)
         AccessibleEventHold::begin();
@@ -15,7 +15,7 @@ RunHold::RunHold()
 RunHold::~RunHold()
 {
     if (--livingHolds == 0)
-        AccessibleEventHold::end();
+        AccessibleEventHold::end(m_announcing); // the outermost decides
 }
 
 bool RunHold::holding()

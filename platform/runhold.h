@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/accessibleeventhold.h"
 #include "platform/inputlock.h"
 
 // What a handler takes while it holds the application's one thread (a solve
@@ -13,7 +14,12 @@
 class RunHold
 {
 public:
-    RunHold();
+    // `announcing`: whether what the handler says once it is over waits for
+    // the held updates (a run: the states current when its result is heard)
+    // or goes first (the reset: what it changes is one plain rule, and a
+    // screen reader keeps up with its corrections only at a slower pace).
+    explicit RunHold(
+        AccessibleEventHold::Announcing announcing = AccessibleEventHold::Announcing::AfterUpdates);
     ~RunHold();
 
     RunHold(const RunHold &) = delete;
@@ -24,4 +30,5 @@ public:
 
 private:
     InputLock m_input;
+    AccessibleEventHold::Announcing m_announcing;
 };

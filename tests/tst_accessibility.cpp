@@ -202,6 +202,7 @@ private slots:
     void everyRunIsAnnounced_data();
     void everyRunIsAnnounced();
     void resetIsAnnounced();
+    void resetIsAnnouncedBeforeItsCorrections();
     void failedRunIsReportedWithItsCell();
     void runHoldsUpdatesAndLeavesACachingClientRight_data();
     void runHoldsUpdatesAndLeavesACachingClientRight();
@@ -319,6 +320,56 @@ void TestAccessibility::resetIsAnnounced()
     window.opnieuwknop->click();
     settle();
     QCOMPARE(announcementsSince(from).size(), 2);
+}
+
+// The reset is said at once, before any of its corrections: a client that
+// read every check box is sent them after the announcement, at the slower
+// pace, one for each check box the reset changed, and is right once they are
+// all sent on.
+void TestAccessibility::resetIsAnnouncedBeforeItsCorrections()
+{
+    Thoofdblad window;
+    showActive(window);
+    QVERIFY(enter(window, workedexample::puzzle));
+    window.startknop->click();
+    settle();
+    const auto boxes = checkBoxesOf(window);
+    std::vector<Key> read;
+    std::map<TCheckBox *, bool> before;
+    for (TCheckBox *box : boxes) {
+        read.push_back(keyOf(box));
+        before[box] = box->isChecked();
+    }
+    CachingClient client;
+    client.read(read);
+
+    const std::size_t from = updates.size();
+    window.opnieuwknop->click();
+    // Said as the click is handled, before anything held is sent on.
+    QCOMPARE(announcementsSince(from), QStringList{QStringLiteral("alle vakken leeggemaakt")});
+    QCOMPARE(updatesFrom(from, boxes), 0);
+    QVERIFY(AccessibleEventHold::sendingOn());
+    // The first batch, at the slower pace.
+    QCoreApplication::processEvents();
+    QVERIFY(updatesFrom(from, boxes) > 0);
+    QVERIFY(updatesFrom(from, boxes) <= AccessibleEventHold::trailingBatchSize);
+    const qint64 took = settle();
+
+    std::vector<TCheckBox *> changed;
+    for (TCheckBox *box : boxes)
+        if (before.at(box) != box->isChecked())
+            changed.push_back(box);
+    QVERIFY(!changed.empty());
+    QCOMPARE(updatesFrom(from, changed), int(changed.size()));
+    QCOMPARE(updatesFrom(from, boxes), int(changed.size()));
+    QCOMPARE(announcementsSince(from).size(), 1);
+    const States cached = client.states();
+    QCOMPARE(cached.size(), read.size());
+    QVERIFY(cached == truthOf(cached, [](const Key &key) {
+                return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
+            }));
+    qInfo("figures: %zu check box updates after the reset's announcement, sent on in %lld ms",
+          changed.size(), took);
 }
 
 // The report is what is said; its description names the cell that holds the

@@ -224,11 +224,12 @@ void Thoofdblad::stopknopClick(QObject * /*Sender*/)
 }
 
 // The reset changes some 800 check boxes: their accessibility updates are held
-// as during a run, so that a screen reader hears that the grid was cleared.
+// as during a run, and sent on after its announcement, so that a screen reader
+// hears at once that the grid was cleared.
 void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
 {
     {
-        const RunHold hold;
+        const RunHold hold(AccessibleEventHold::Announcing::First);
         initialiseren();
         m_runSinceReset = false;
         describeCells();

@@ -28,7 +28,9 @@ then Space); then:
 - no event says that a control has the focus after the press, and Orca does
   not speak "starten" after the run;
 - Tab goes to the first cell, and Orca speaks its candidates;
-- "opnieuw" is heard too.
+- "opnieuw" is heard too, at once;
+- the program started anew with a puzzle that has no solution: a run is
+  heard with "geen oplossing".
 
 Everything waits for what it needs (a line of Orca's, an event, a state), with
 generous deadlines, rather than for fixed times. Prints the figures it
@@ -51,6 +53,8 @@ from onscreen import SKIPPED, check, find_application, scenario_main, start_xvfb
 # Needs more than singles (qqwing, "expert"): the run fills 15 cells and
 # leaves 39 open, each with its candidates.
 PUZZLE = ("....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7")
+# No solution: the run leaves a cell with no candidate (row 2, column 7).
+NO_SOLUTION = "531070000600195000098000060800060003400803001700020006060000280000419005000080079"
 
 
 class Skip(Exception):
@@ -387,6 +391,16 @@ class ScreenReaderSession(Session):
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(read, "dbus-daemon")
         self.start(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
+        # Openbox may never map a window asked for while it starts up: the
+        # program comes once it manages the screen (it names its check
+        # window on the root).
+        deadline = time.monotonic() + 60
+        while "window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True).stdout:
+            if time.monotonic() > deadline:
+                raise RuntimeError("openbox did not start")
+            time.sleep(0.1)
 
     def start_accessibility(self):
         self.start([launcher(), "--launch-immediately"], env=self.env,
@@ -465,17 +479,50 @@ def run(session, program, workdir):
     # The program first, without accessibility: nothing on the display asks
     # for it yet. Its window gets the keyboard (it may map before openbox
     # manages it, and then has no focus), the focus in the first cell.
-    session.start([program, PUZZLE], env=session.env)
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vakkenwerk$",
-                    "windowfocus"], env=session.env, stdout=subprocess.DEVNULL, timeout=120,
-                   check=True)
+    first = start_program(session, program, PUZZLE)
     session.start_accessibility()
     orca = Orca(session, workdir)
     try:
         check(orca.wait_to_say("Screen reader on") is not None, "Orca starts and speaks")
         heard(session, orca, grid, filled, states, descriptions)
+        # Only the program this scenario started, by its process.
+        first.terminate()
+        first.wait(timeout=30)
+        no_solution_heard(session, orca, program)
     finally:
         orca.stop()
+
+
+def start_program(session, program, puzzle):
+    """The program with `puzzle`, its window focused (it may map before
+    openbox manages it, and then has no focus), the focus in the first cell."""
+    process = session.start([program, puzzle], env=session.env)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vakkenwerk$",
+                    "windowfocus"], env=session.env, stdout=subprocess.DEVNULL, timeout=120,
+                   check=True)
+    return process
+
+
+def no_solution_heard(session, orca, program):
+    """A run on a puzzle with no solution: Orca says so."""
+    mark = orca.mark()
+    start_program(session, program, NO_SOLUTION.replace("0", "."))
+    check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=60) is not None,
+          "Orca follows the program started anew to its first cell")
+    session.keys("shift+Tab", "shift+Tab", "shift+Tab")
+    if orca.wait_to_say("starten", since=mark, timeout=60) is None:
+        check(False, "Orca follows the focus to starten (the puzzle with no solution)")
+    mark = orca.mark()
+    pressed = now()
+    session.keys("space")
+    said = orca.wait_to_say("geen oplossing", since=mark)
+    print("figures: load average %s" % load())
+    if said:
+        print("figures: no solution: press to Orca speaking the notification %.2f s (%s)" %
+              (seconds(said[0]) - seconds(pressed), json.dumps(said[1])))
+    check(said is not None and said[1].startswith("notification ") and
+          "vakken ingevuld, geen oplossing: " in said[1],
+          "Orca says that the run found no solution (%s)" % (said[1] if said else None))
 
 
 def heard(session, orca, grid, filled, states, descriptions):
@@ -590,6 +637,7 @@ def heard(session, orca, grid, filled, states, descriptions):
     check(orca.wait_to_say("opnieuw", since=mark, timeout=60) is not None,
           "Orca follows the focus to opnieuw")
     mark = orca.mark()
+    pressed = now()
     session.keys("space")
     seen, kept = listener.until(lambda seen: notified(seen, "leeggemaakt"))
     counts = {}
@@ -598,15 +646,28 @@ def heard(session, orca, grid, filled, states, descriptions):
         counts[key] = counts.get(key, 0) + 1
     print("figures: opnieuw: " + json.dumps(counts, sort_keys=True))
     cleared = orca.wait_to_say("alle vakken leeggemaakt", since=mark)
+    if cleared:
+        print("figures: opnieuw: press to Orca speaking the notification %.2f s" %
+              (seconds(cleared[0]) - seconds(pressed)))
     check(cleared is not None, "Orca hears that opnieuw cleared the grid")
+    # What trails the notification (the corrections, at a slower pace): Orca
+    # keeps up with it.
+    seen, kept = listener.until(lambda seen: False, timeout=10)
+    print("figures: opnieuw: %d check box events in the 10 s after the notification" %
+          sum(1 for entry in seen if entry[1] == "check box"))
+    lines = orca.lines()[mark:]
     largest = [int(line.rsplit(" ", 1)[1]) for line in orca.lines() if "EVENT QUEUE: " in line]
     print("figures: Orca's event queue at most %d events long, with opnieuw" %
           max(largest + [0]))
+    deluge = [line for line in lines if "DELUGE" in line]
+    check(not deluge, "with opnieuw, Orca's event queue never reaches a deluge (%d lines say "
+          "so)" % len(deluge))
     listener.close()
 
 
 def missing_tools():
-    missing = [tool for tool in ("Xvfb", "dbus-daemon", "openbox", "orca", "xdotool", "pgrep")
+    missing = [tool for tool in ("Xvfb", "dbus-daemon", "openbox", "orca", "xdotool", "pgrep",
+                                 "xprop")
                if not shutil.which(tool)]
     if not launcher():
         missing.append("at-spi-bus-launcher")
