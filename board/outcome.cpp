@@ -1,5 +1,6 @@
 #include "board/outcome.h"
 
+#include "board/board.h"
 #include "board/boardio.h"
 #include "platform/checkbox.h"
 #include "window/puzzle.h"
@@ -26,30 +27,13 @@ std::pair<int, int> cellOf(Group group, int number, int k)
     return {(number - 1) / 3 * 3 + k / 3 + 1, (number - 1) % 3 * 3 + k % 3 + 1};
 }
 
-QString groupName(Group group, int number)
+// "row 3", or as a screen reader says it, "rij 3".
+QString groupName(Group group, int number, bool spoken = false)
 {
-    switch (group) {
-    case Group::Row:
-        return QStringLiteral("row %1").arg(number);
-    case Group::Column:
-        return QStringLiteral("column %1").arg(number);
-    case Group::Box:
-        break;
-    }
-    return QStringLiteral("box %1").arg(number);
-}
-
-QString groupSpoken(Group group, int number)
-{
-    switch (group) {
-    case Group::Row:
-        return QStringLiteral("rij %1").arg(number);
-    case Group::Column:
-        return QStringLiteral("kolom %1").arg(number);
-    case Group::Box:
-        break;
-    }
-    return QStringLiteral("vierkant %1").arg(number);
+    static const char *const names[2][3] = {{"row", "column", "box"}, {"rij", "kolom", "vierkant"}};
+    return QStringLiteral("%1 %2")
+        .arg(QLatin1String(names[spoken ? 1 : 0][static_cast<int>(group)]))
+        .arg(number);
 }
 
 // The digit 1..9 of a cell text, 0 for any other text.
@@ -58,13 +42,17 @@ int digitOf(const QString &text)
     return isDigit(text) ? text[0].unicode() - u'0' : 0;
 }
 
+// The digit 1..9 of cell (row, column) of the cell texts, 0 for any other text.
+int digitAt(const QStringList &cells, int row, int column)
+{
+    return digitOf(cells.value(cellNumber(row, column) - 1));
+}
+
 } // namespace
 
 std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet &candidate)
 {
-    const auto open = [&cells](int row, int column) {
-        return digitOf(cells.value((row - 1) * 9 + column - 1)) == 0;
-    };
+    const auto open = [&cells](int row, int column) { return digitAt(cells, row, column) == 0; };
     for (int row = 1; row <= 9; ++row) {
         for (int column = 1; column <= 9; ++column) {
             if (!open(row, column))
@@ -83,7 +71,7 @@ std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet
                 bool place = false;
                 for (int k = 0; k < 9 && !placed && !place; ++k) {
                     const auto [row, column] = cellOf(group, number, k);
-                    placed = digitOf(cells.value((row - 1) * 9 + column - 1)) == digit;
+                    placed = digitAt(cells, row, column) == digit;
                     place = open(row, column) && candidate(row, column, digit);
                 }
                 if (!placed && !place)
@@ -119,7 +107,7 @@ QString deadEndSpoken(const DeadEnd &deadEnd)
     }
     return QStringLiteral("geen plaats meer voor %1 in %2")
         .arg(deadEnd.digit)
-        .arg(groupSpoken(*deadEnd.group, deadEnd.number));
+        .arg(groupName(*deadEnd.group, deadEnd.number, true));
 }
 
 std::optional<QString> repeatSpoken(const QStringList &cells)
@@ -129,7 +117,7 @@ std::optional<QString> repeatSpoken(const QStringList &cells)
             int seen[10] = {};
             for (int k = 0; k < 9; ++k) {
                 const auto [row, column] = cellOf(group, number, k);
-                ++seen[digitOf(cells.value((row - 1) * 9 + column - 1))];
+                ++seen[digitAt(cells, row, column)];
             }
             for (int digit = 1; digit <= 9; ++digit) {
                 if (seen[digit] > 1) {
@@ -137,7 +125,7 @@ std::optional<QString> repeatSpoken(const QStringList &cells)
                         .arg(digit)
                         .arg(seen[digit] == 2 ? QStringLiteral("twee")
                                               : QString::number(seen[digit]))
-                        .arg(groupSpoken(group, number));
+                        .arg(groupName(group, number, true));
                 }
             }
         }
@@ -147,9 +135,7 @@ std::optional<QString> repeatSpoken(const QStringList &cells)
 
 QString verdict(const Thoofdblad &window, bool givensContradict, bool runReported)
 {
-    int open = 0;
-    for (const QString &text : cellTexts(window))
-        open += digitOf(text) == 0;
+    const int open = openCells(window);
     QStringList parts;
     if (givensContradict) {
         parts << QStringLiteral("contradictory");
