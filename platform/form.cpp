@@ -191,9 +191,15 @@ void TForm::placeChild(QWidget *child, const QRect &place) const
 
 bool TForm::focusNextPrevChild(bool next)
 {
-    // Qt asks for the next control when the focused one is disabled.
-    if (const QWidget *focused = focusWidget(); focused && !focused->isEnabled())
-        return false;
+    // Qt asks for the next control when the focused one is disabled. The
+    // window itself takes the focus, standing for none (see
+    // keepNoControlFocused): a screen reader keeps the last focus it was told
+    // of, and would go on naming the disabled control as focused.
+    if (const QWidget *focused = focusWidget();
+        focused && focused != this && !focused->isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     return QScrollArea::focusNextPrevChild(next);
 }
 

@@ -39,8 +39,9 @@ public:
     void placeOnScreen(const QRect &available);
 
 protected:
-    // Disabling the focused control leaves no control focused, rather than
-    // passing the focus on (and scrolling the next control into view).
+    // Disabling the focused control leaves no control focused (the window
+    // itself takes the focus), rather than passing the focus on (and
+    // scrolling the next control into view).
     bool focusNextPrevChild(bool next) override;
 
     // On its first showing the window is moved just enough to lie on the

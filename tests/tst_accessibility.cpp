@@ -299,7 +299,7 @@ void TestAccessibility::everyRunIsAnnounced()
     QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(),
              QAccessible::Notification);
     QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->text(QAccessible::Name), said);
-    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), &window); // the window itself: no control
     QVERIFY(!window.rect().intersects(announcement->geometry()));
     if (runs > 1) // the board looks as before the run
         QCOMPARE(window.grab().toImage(), before);
@@ -482,12 +482,12 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     if (readEvery == 0 && toldEvery == 0)
         QCOMPARE(changedAndKnown.size(), std::size_t(0));
     // Of the cells and buttons, only that the first cell lost the focus; no
-    // focus change (the run took the focus from the first cell, and gave it to
-    // no control).
+    // focus change but the window's own (the run took the focus from the
+    // first cell, and gave it to no control).
     QAccessible::State focused;
     focused.focused = true;
     for (std::size_t i = from; i < updates.size(); ++i) {
-        QVERIFY(updates[i].type != QAccessible::Focus);
+        QVERIFY(updates[i].type != QAccessible::Focus || updates[i].object == &window);
         for (const auto &[object, child] : controls)
             if (updates[i].object == object)
                 QVERIFY(object == cell(window, 1) && updates[i].type == QAccessible::StateChanged &&
@@ -818,8 +818,10 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
 
 // Qt reports the control that loses the focus (disabled for the run) as
 // focused; that is not passed on, nor is anything else that names a control
-// as focused after a run started from the keyboard. A real focus change
-// afterwards is.
+// as focused after a run started from the keyboard. The window itself is said
+// to have the focus (a screen reader keeps the last focus it was told of, and
+// its Where Am I would name the button). A real focus change afterwards is
+// passed on.
 void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
 {
     Thoofdblad window;
@@ -831,15 +833,21 @@ void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
     QTest::keyClick(window.startknop, Qt::Key_Space);
     settle();
     QCOMPARE(announcementsSince(from).size(), 1);
-    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), &window);
     QAccessible::State focused;
     focused.focused = true;
+    int windowFocused = 0;
     for (std::size_t i = from; i < updates.size(); ++i) {
+        if (updates[i].type == QAccessible::Focus && updates[i].object == &window) {
+            ++windowFocused;
+            continue;
+        }
         QVERIFY2(updates[i].type != QAccessible::Focus,
                  qPrintable(updates[i].object->objectName() + QStringLiteral(" said focused")));
         if (updates[i].type == QAccessible::StateChanged && (updates[i].changed & bitsOf(focused)))
             QVERIFY(!QAccessible::queryAccessibleInterface(updates[i].object)->state().focused);
     }
+    QCOMPARE(windowFocused, 1);
     const std::size_t tabbed = updates.size();
     QTest::keyClick(&window, Qt::Key_Tab);
     QVERIFY(cell(window, 1)->hasFocus());

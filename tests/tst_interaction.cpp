@@ -360,8 +360,9 @@ void TestInteraction::enterOnAFocusedButtonClicksIt()
     QCOMPARE(cellsText(window), QString(81, u'.'));
 }
 
-// Disabling the focused "starten" leaves no control focused: the focus is not
-// handed along the cells, and the view does not follow it to the top left.
+// Disabling the focused "starten" leaves no control focused (the window itself
+// has the focus): the focus is not handed along the cells, and the view does
+// not follow it to the top left.
 void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
 {
     Thoofdblad window;
@@ -375,7 +376,8 @@ void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
     QCOMPARE(cellsText(window), workedexample::solution);
     QCOMPARE(window.verticalScrollBar()->value(), scrolled);
     QCOMPARE(window.horizontalScrollBar()->value(), 0);
-    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), &window);
+    QCOMPARE(focusedControl(window), nullptr);
     QVERIFY(inputsEnabled(window));
 
     // Tab then starts at the first cell, which is scrolled into view.

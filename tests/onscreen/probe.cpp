@@ -3,7 +3,8 @@
 // one request a line and answers on one line.
 //
 //   state           cells ("." empty), scroll x, scroll y, focused control (or
-//                   "-"), runs made so far, whether the inputs are enabled
+//                   "-" where none is: the window itself may have the focus),
+//                   runs made so far, whether the inputs are enabled
 //   enter PUZZLE    resets the board and puts an 81-character puzzle in
 //   centre NAME     the centre of control NAME, in the window's coordinates
 //                   with the view scrolled to the top left
@@ -48,6 +49,8 @@ int main(int argc, char *argv[])
         const QString request = words.value(0).trimmed();
         if (request == QStringLiteral("state")) {
             const QWidget *focused = QApplication::focusWidget();
+            if (focused == &hoofdblad)
+                focused = nullptr;
             out << board::cellsText(hoofdblad) << ' ' << hoofdblad.horizontalScrollBar()->value()
                 << ' ' << hoofdblad.verticalScrollBar()->value() << ' '
                 << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '

@@ -25,8 +25,9 @@ then Space); then:
 - no event comes from check boxes while the run holds the window, at most one
   for each check box the run changed afterwards, and Orca's queue never grows
   to what it calls a deluge;
-- no event says that a control has the focus after the press, and Orca does
-  not speak "starten" after the run;
+- no event says that a control has the focus after the press (the window
+  itself takes it), Orca does not speak "starten" after the run, and its
+  Where Am I names the window, not a control;
 - Tab goes to the first cell, and Orca speaks its candidates;
 - "opnieuw" is heard too, at once;
 - the program started anew with a puzzle that has no solution: a run is
@@ -177,6 +178,10 @@ def listen():
         seen.append((now(), kind, event.type, event.detail1, name))
 
     def prepare():
+        for index in range(app.childCount):
+            window = app.getChildAtIndex(index)
+            if window is not None and window.name == "Vakkenwerk":
+                kinds[window] = "window"
         for node, role in walk(pyatspi, app, []):
             if role == pyatspi.ROLE_CHECK_BOX:
                 kinds[node] = "check box"
@@ -597,8 +602,9 @@ def heard(session, orca, grid, filled, states, descriptions):
     focus = [entry for entry in after_press
              if entry[2].startswith("focus:") or
              (entry[2].startswith("object:state-changed:focused") and entry[3] == 1)]
-    check(not focus, "no event says that a control has the focus after the press (%s)" %
-          focus[:2])
+    check(focus and all(entry[1] == "window" for entry in focus),
+          "no event says that a control has the focus after the press, the window itself "
+          "takes it (%s)" % focus[:2])
 
     lines = orca.lines()[mark:]
     deluge = [line for line in lines if "DELUGE" in line]
@@ -614,10 +620,12 @@ def heard(session, orca, grid, filled, states, descriptions):
     # to the first open one, whose candidates Orca speaks with it.
     mark = orca.mark()
     session.keys("KP_Enter")
-    where = orca.wait_to_say("", since=mark, timeout=30)
-    time.sleep(1)  # the rest of what Where Am I says, for the figures only
-    print("figures: Where Am I after the run: %s" %
-          json.dumps([text for stamp, text in orca.spoken(mark)]) if where else None)
+    where = orca.wait_to_say("Vakkenwerk", since=mark, timeout=30)
+    time.sleep(1)  # the rest of what Where Am I says
+    where_said = [text for stamp, text in orca.spoken(mark)]
+    print("figures: Where Am I after the run: %s" % json.dumps(where_said))
+    check(where is not None and not any("starten" in text for text in where_said),
+          "Where Am I after the run names the window, not starten")
     mark = orca.mark()
     session.keys("Tab")
     check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=60) is not None,
