@@ -27,7 +27,7 @@ import tempfile
 import time
 
 from onscreen import (check, failures, missing_tools_status, sanitize_gui_processes, start_xvfb,
-                      stop, verdict)
+                      stop, verdict, wait_for_window_manager)
 
 # Centre of Edit1 in the window's coordinates, and the inside of the cell
 # (within its sunken frame).
@@ -211,7 +211,7 @@ def window_manager(arguments):
         try:
             display.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
-            time.sleep(1)
+            wait_for_window_manager(display.env)
             env = dict(display.env)
             if scale:
                 env["QT_SCALE_FACTOR"] = scale

@@ -102,6 +102,19 @@ def verdict(failures):
     return 0
 
 
+def wait_for_window_manager(env, timeout=60):
+    """Returns once a window manager manages the screen (it names its check
+    window on the root): openbox may never map a window asked for while it
+    starts up."""
+    deadline = time.monotonic() + timeout
+    while "window id" not in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+            capture_output=True, text=True).stdout:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the window manager did not start")
+        time.sleep(0.1)
+
+
 def find_application(pyatspi, timeout=30):
     """The program's application object on the accessibility bus, once it is
     there (a client in a process of its own on the buses calls this)."""

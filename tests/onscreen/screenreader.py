@@ -49,7 +49,8 @@ import tempfile
 import time
 
 from accessibility import Session, client_python, launcher
-from onscreen import SKIPPED, check, find_application, scenario_main, start_xvfb
+from onscreen import (SKIPPED, check, find_application, scenario_main, start_xvfb,
+                      wait_for_window_manager)
 
 # Needs more than singles (qqwing, "expert"): the run fills 15 cells and
 # leaves 39 open, each with its candidates.
@@ -396,16 +397,7 @@ class ScreenReaderSession(Session):
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line(read, "dbus-daemon")
         self.start(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-        # Openbox may never map a window asked for while it starts up: the
-        # program comes once it manages the screen (it names its check
-        # window on the root).
-        deadline = time.monotonic() + 60
-        while "window id" not in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                capture_output=True, text=True).stdout:
-            if time.monotonic() > deadline:
-                raise RuntimeError("openbox did not start")
-            time.sleep(0.1)
+        wait_for_window_manager(self.env)
 
     def start_accessibility(self):
         self.start([launcher(), "--launch-immediately"], env=self.env,
