@@ -17,6 +17,7 @@ test_packages=(
     qqwing                 # puzzle generator, for the soak
     parallel               # GNU parallel: the batch companion across job slots (soak tier)
     python3                # the soak's checker
+    unicode-data           # the Unicode Character Database, to check the edit test's table
     # The package test: building the Debian package and checking it
     dpkg-dev file lintian desktop-file-utils appstream man-db
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
