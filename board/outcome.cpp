@@ -133,7 +133,7 @@ std::optional<QString> repeatSpoken(const QStringList &cells)
     return std::nullopt;
 }
 
-QString verdict(const Thoofdblad &window, bool givensContradict, bool runReported)
+Verdict verdict(const Thoofdblad &window, bool givensContradict, bool runReported)
 {
     const int open = openCells(window);
     QStringList parts;
@@ -141,18 +141,13 @@ QString verdict(const Thoofdblad &window, bool givensContradict, bool runReporte
         parts << QStringLiteral("contradictory");
     } else if (!runReported) {
         if (const auto deadEnd = firstDeadEnd(window))
-            return QStringLiteral("no solution: ") + deadEndText(*deadEnd);
+            return {QStringLiteral("no solution: ") + deadEndText(*deadEnd), true};
     }
     if (open > 0)
         parts << QStringLiteral("%1 open").arg(open);
     if (parts.isEmpty())
         parts << QStringLiteral("solved");
-    return parts.join(QStringLiteral(", "));
-}
-
-bool saysNoSolution(const QString &verdict)
-{
-    return verdict.startsWith(QStringLiteral("no solution"));
+    return {parts.join(QStringLiteral(", ")), false};
 }
 
 } // namespace board

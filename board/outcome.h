@@ -69,11 +69,14 @@ std::optional<QString> repeatSpoken(const QStringList &cells);
 // The --grid verdict of a run of the batch companion on the window's board:
 // "solved", "42 open", "no solution: r2c7 can hold no digit", or, for givens
 // that contradict each other, "contradictory" with the open cells
-// ("contradictory, 12 open"). After a run that ended in an error report the
-// board is not judged beyond its open cells.
-QString verdict(const Thoofdblad &window, bool givensContradict, bool runReported);
-
-// Whether a verdict says that the puzzle has no solution.
-bool saysNoSolution(const QString &verdict);
+// ("contradictory, 12 open"); and whether it found that the puzzle has no
+// solution. After a run that ended in an error report the board is not judged
+// beyond its open cells.
+struct Verdict
+{
+    QString text;
+    bool noSolution = false;
+};
+Verdict verdict(const Thoofdblad &window, bool givensContradict, bool runReported);
 
 } // namespace board

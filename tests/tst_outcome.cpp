@@ -245,9 +245,9 @@ void TestOutcome::verdicts()
     Thoofdblad window;
     QVERIFY(enter(window, puzzle));
     window.startknop->click();
-    const QString got = board::verdict(window, givensContradict, runReported);
-    QCOMPARE(got, verdict);
-    QCOMPARE(board::saysNoSolution(got), verdict.startsWith(u"no solution"));
+    const board::Verdict got = board::verdict(window, givensContradict, runReported);
+    QCOMPARE(got.text, verdict);
+    QCOMPARE(got.noSolution, verdict.startsWith(u"no solution"));
 }
 
 // Real puzzles (qqwing's) each spoilt by one wrong given that repeats no given:
@@ -279,10 +279,11 @@ void TestOutcome::oneWrongGivenIsNoSolutionWhereADeadEndIs()
         const int open = int(cellsText(window).count(u'.'));
         const QString expected = own.isEmpty() ? QStringLiteral("%1 open").arg(open)
                                                : QStringLiteral("no solution: ") + own;
-        const QString got = board::verdict(window, false, false);
-        if (got != expected)
+        const board::Verdict got = board::verdict(window, false, false);
+        if (got.text != expected)
             qWarning("puzzle %s", qPrintable(givens));
-        QCOMPARE(got, expected);
+        QCOMPARE(got.text, expected);
+        QCOMPARE(got.noSolution, !own.isEmpty());
         // No wrong given makes the run fill every cell.
         QVERIFY(open > 0 || !own.isEmpty());
         told += !own.isEmpty();

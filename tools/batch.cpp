@@ -273,10 +273,11 @@ Outcome Runner::run(const Item &item)
         for (const QString &line : m_explainer->lines(!m_report.isEmpty()))
             text += QStringLiteral("# ") + line + u'\n';
     }
-    const QString judged = board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
-    outcome.noSolution = board::saysNoSolution(judged);
+    const board::Verdict judged =
+        board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
+    outcome.noSolution = judged.noSolution;
     if (m_options.grid)
-        text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged) +
+        text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged.text) +
                 QStringLiteral("\n\n");
     else
         text += board::stateText(*m_window) + u'\n';
