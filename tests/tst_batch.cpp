@@ -647,37 +647,48 @@ void TestBatch::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out"); // a part of standard output
     QTest::addColumn<QString>("err"); // the whole of standard error, or "*" for any
+    QTest::addColumn<bool>("alone");  // and the same from the program as a process of its own
     // clang-format off
-    QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
-    QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
-    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n";
-    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*";
-    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n";
-    QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
-    QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
+    QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "" << false;
+    QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "" << false;
+    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n" << true;
+    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*" << false;
+    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n" << false;
+    QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n" << false;
+    QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n" << false;
     // Qt's parser's messages in the form of the program's own.
-    QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n";
-    QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n";
-    QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*";
+    QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n" << false;
+    QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n" << false;
+    QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*" << false;
     // clang-format on
 }
 
+// The command line's answers and complaints, read in this process as the
+// program reads them; a process of its own gives the same (its exit status
+// is main()'s return, its messages written to its own standard streams).
 void TestBatch::commandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QString gotOut;
-    QString gotErr;
-    QCOMPARE(runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
-             exitCode);
-    QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
-    // Qt's own warnings about the environment are not the program's messages.
-    gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
-                                     QRegularExpression::MultilineOption));
-    if (err != u"*")
-        QCOMPARE(gotErr, err);
+    QFETCH(bool, alone);
+    for (const bool process : {false, true}) {
+        if (process && !alone)
+            break;
+        QString gotOut;
+        QString gotErr;
+        const QByteArray input = workedexample::puzzle.toLatin1() + '\n';
+        QCOMPARE(process ? runBatchProcess(arguments, input, &gotOut, &gotErr)
+                         : runInProcess(arguments, input, &gotOut, &gotErr),
+                 exitCode);
+        QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
+        // Qt's own warnings about the environment are not the program's messages.
+        gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
+                                         QRegularExpression::MultilineOption));
+        if (err != u"*")
+            QCOMPARE(gotErr, err);
+    }
 }
 
 // --help offers nothing that does not work as it says.
@@ -685,7 +696,7 @@ void TestBatch::helpSaysWhatTheProgramDoes()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatchProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
+    QCOMPARE(runInProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "app/startup.h"
 #include "batchinprocess.h"
+#include "standardstreams.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -142,6 +143,34 @@ std::variant<commandline::Start, int> readCommandLine(const QStringList &argumen
     return commandline::read(int(words.size()), argv.data());
 }
 
+// Where a case of the command line is run: in this process, read as main()
+// reads it (or the batch companion's library), on standard streams taken from
+// the test; as the program in a process of its own, for what only a process
+// shows (main()'s exit status, a console without a display, a program with
+// no library); or both.
+constexpr int here = 1;
+constexpr int alone = 2;
+constexpr int both = here | alone;
+
+// `program` with `arguments` and `input` on standard input as run() runs it,
+// but in this process, which here holds no window; exit code -1 where the
+// command line leaves the program to go on.
+Run runHere(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    Run result;
+    if (program == QStringLiteral(VAKKENWERK_BATCH)) {
+        result.exitCode = runInProcess(arguments, input, &result.out, &result.err);
+        return result;
+    }
+    StandardStreamsTaken standard(input);
+    const auto read = readCommandLine(arguments);
+    result.out = QString::fromLocal8Bit(standard.output());
+    result.err = QString::fromLocal8Bit(standard.error());
+    if (const int *status = std::get_if<int>(&read))
+        result.exitCode = *status;
+    return result;
+}
+
 // The worked example with one cell changed to `c`.
 QString withCell(int n, QChar c)
 {
@@ -160,6 +189,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("out"); // parts of standard output, in this order
     QTest::addColumn<QString>("err");     // the whole of standard error
+    QTest::addColumn<int>("where");       // here, alone or both
     const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
     const QString batch = QStringLiteral(VAKKENWERK_BATCH);
     const QString screenshots = QStringLiteral(VAKKENWERK_SCREENSHOTS);
@@ -169,35 +199,35 @@ void TestProgram::answersWithoutDisplay_data()
         QStringLiteral("character 3: 'x' is not a cell (1–9, or . 0 - for an empty one)");
     // clang-format off
     QTest::newRow("help") << program << QStringList{"--help"} << QByteArray() << 0
-        << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "";
-    QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
-    QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
-    QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
-    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
-    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n";
-    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n";
+        << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "" << both;
+    QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
+    QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
+    QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << here;
+    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << both;
+    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n" << both;
+    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n" << here;
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n";
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n" << here;
     QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n" << here;
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n" << here;
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n";
+        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n" << both;
     QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
         << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
-           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n" << alone;
     QTest::newRow("dashes with a letter") << program << QStringList{QString(80, u'-') + u'x'} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n" << here;
     QTest::newRow("two puzzles of dashes") << program << QStringList{QString(81, u'-'), QString(81, u'-')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n";
+        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n" << here;
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle.\n";
-    QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
-    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "";
-    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "";
+        << "vakkenwerk: standard input holds no puzzle.\n" << here;
+    QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "" << here;
+    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "" << both;
+    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "" << alone;
     QTest::newRow("screenshots without a folder") << screenshots << QStringList() << QByteArray() << 2 << QStringList()
-        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n";
+        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n" << alone;
     // clang-format on
 }
 
@@ -211,20 +241,33 @@ void TestProgram::answersWithoutDisplay()
     QFETCH(int, exitCode);
     QFETCH(QStringList, out);
     QFETCH(QString, err);
-    QTemporaryDir workingDirectory;
-    QVERIFY(workingDirectory.isValid());
-    const Run result =
-        run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
-    QVERIFY(QDir(workingDirectory.path()).isEmpty());
-    QCOMPARE(result.err, err);
-    QCOMPARE(result.exitCode, exitCode);
-    qsizetype from = 0;
-    for (const QString &part : out) {
-        from = result.out.indexOf(part, from);
-        QVERIFY2(from >= 0, qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(part, result.out)));
+    QFETCH(int, where);
+    for (const int way : {here, alone}) {
+        if (!(where & way))
+            continue;
+        QTemporaryDir workingDirectory;
+        QVERIFY(workingDirectory.isValid());
+        Run result;
+        if (way == here) {
+            const QString current = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(workingDirectory.path()));
+            result = runHere(program, arguments, input);
+            QVERIFY(QDir::setCurrent(current));
+        } else {
+            result = run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
+        }
+        QVERIFY(QDir(workingDirectory.path()).isEmpty());
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.exitCode, exitCode);
+        qsizetype from = 0;
+        for (const QString &part : out) {
+            from = result.out.indexOf(part, from);
+            QVERIFY2(from >= 0,
+                     qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(part, result.out)));
+        }
+        if (out.isEmpty())
+            QCOMPARE(result.out, QString());
     }
-    if (out.isEmpty())
-        QCOMPARE(result.out, QString());
 }
 
 void TestProgram::noDisplayIsOneSentence_data()
