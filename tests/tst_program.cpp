@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -276,23 +277,29 @@ void TestProgram::noDisplayIsOneSentence_data()
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or null for unset
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("sentence");
+    // The options of a row that starts the program: this row's command line is
+    // read, in this process, to the same start (what main() goes on with), and
+    // so ends as that one does. Empty: the program is started for this row.
+    QTest::addColumn<QStringList>("readAs");
     const QString dead = deadDisplay();
+    const QStringList started;
     // clang-format off
     QTest::newRow("no display") << QString() << QString() << QStringList()
-        << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+        << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n" << started;
     QTest::newRow("a display that does not answer") << dead << QString() << QStringList()
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << started;
     QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << started;
     QTest::newRow("--display= that does not answer") << QString() << QString() << QStringList{"--display=" + dead}
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << QStringList{"-display", dead};
     // However -platform is written, Qt is asked for that platform.
     for (const char *form : {"-platform nonesuch", "--platform nonesuch", "--platform=nonesuch", "-platform=nonesuch"}) {
         QTest::addRow("%s, not installed", form) << QString() << QString() << QString::fromLatin1(form).split(u' ')
-            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n"
+            << (form == std::string_view("-platform nonesuch") ? started : QStringList{"-platform", "nonesuch"});
     }
     QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
-        << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+        << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n" << started;
     // clang-format on
 }
 
@@ -302,12 +309,27 @@ void TestProgram::noDisplayIsOneSentence()
     QFETCH(QString, platform);
     QFETCH(QStringList, options);
     QFETCH(QString, sentence);
+    QFETCH(QStringList, readAs);
+    // With a puzzle too: it is read before the display is opened.
+    if (!readAs.isEmpty()) {
+        const auto read = readCommandLine(options << workedexample::puzzle);
+        const auto twin = readCommandLine(readAs << workedexample::puzzle);
+        QVERIFY(std::holds_alternative<commandline::Start>(read));
+        QVERIFY(std::holds_alternative<commandline::Start>(twin));
+        const auto &start = std::get<commandline::Start>(read);
+        const auto &twinStart = std::get<commandline::Start>(twin);
+        QCOMPARE(start.qtArguments, twinStart.qtArguments);
+        QCOMPARE(start.platform, twinStart.platform);
+        QCOMPARE(start.display, twinStart.display);
+        QCOMPARE(start.program, twinStart.program);
+        QCOMPARE(start.givens, twinStart.givens);
+        return;
+    }
     QProcessEnvironment environment = consoleEnvironment();
     if (!display.isNull())
         environment.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isNull())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    // With a puzzle too: it is read before the display is opened.
     const Run result =
         run(QStringLiteral(VAKKENWERK_PROGRAM), options << workedexample::puzzle, environment);
     QCOMPARE(result.err, sentence);
