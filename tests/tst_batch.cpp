@@ -713,21 +713,36 @@ void TestBatch::closedStreamIsReported_data()
     QTest::addColumn<QString>("redirection");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("alone"); // the program started so too, not only its library told so
     // clang-format off
-    QTest::newRow("input closed")          << "<&-" << QStringList{}          << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
-    QTest::newRow("output closed")         << ">&-" << QStringList{}          << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
-    QTest::newRow("both closed")           << "<&- >&-" << QStringList{}      << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
-    QTest::newRow("output closed, --help") << ">&-" << QStringList{"--help"}  << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
+    QTest::newRow("input closed")          << "<&-" << QStringList{}          << "vakkenwerk-batch: cannot read standard input: standard input is closed\n" << true;
+    QTest::newRow("output closed")         << ">&-" << QStringList{}          << "vakkenwerk-batch: cannot write standard output: standard output is closed\n" << true;
+    QTest::newRow("both closed")           << "<&- >&-" << QStringList{}      << "vakkenwerk-batch: cannot read standard input: standard input is closed\n" << false;
+    QTest::newRow("output closed, --help") << ">&-" << QStringList{"--help"}  << "vakkenwerk-batch: cannot write standard output: standard output is closed\n" << false;
     // clang-format on
 }
 
 // Started with a standard stream closed, the program says so, rather than
-// naming the failure of whatever file took the stream's number.
+// naming the failure of whatever file took the stream's number. The library,
+// told which streams the program found closed, says so in this process; the
+// program started with them closed finds them.
 void TestBatch::closedStreamIsReported()
 {
     QFETCH(QString, redirection);
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(bool, alone);
+    cli::ClosedStreams closed;
+    closed.input = redirection.contains(QStringLiteral("<&-"));
+    closed.output = redirection.contains(QStringLiteral(">&-"));
+    QString out, err;
+    QCOMPARE(runInProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &out, &err, nullptr,
+                          0, closed),
+             3);
+    QCOMPARE(err, message);
+    QCOMPARE(out, QString());
+    if (!alone)
+        return;
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   QStringList{QStringLiteral("-c"),
@@ -738,7 +753,7 @@ void TestBatch::closedStreamIsReported()
     process.write(workedexample::puzzle.toLatin1() + '\n');
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
-    QString err = QString::fromUtf8(process.readAllStandardError());
+    err = QString::fromUtf8(process.readAllStandardError());
     err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
                                   QRegularExpression::MultilineOption));
     QCOMPARE(err, message);
