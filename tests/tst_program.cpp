@@ -488,6 +488,16 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
         << "error: 'FILE' holds no puzzle at line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)" << "";
+    // Before the first puzzle, a thousand lines that are none end the reading.
+    const QByteArray noPuzzle = "12345\n";
+    const QString fiveCells = QStringLiteral("has 5 cells, a grid row has 9 and a puzzle line 81");
+    QStringList named;
+    for (int line = 1; line <= 5; ++line)
+        named << QStringLiteral("'FILE', line %1: not a puzzle: %2").arg(line).arg(fiveCells);
+    QTest::newRow("999 lines that are no puzzle, then one") << noPuzzle.repeated(999) + puzzle + "\n" << QString() << workedexample::puzzle
+        << (named + QStringList{"'FILE' holds 994 more lines that are not puzzles before line 1000"}).join(u'|');
+    QTest::newRow("1000 lines that are no puzzle, then one") << noPuzzle.repeated(1000) + puzzle + "\n" << QString()
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops: 1000 lines that are not puzzles, the first at line 1: " + fiveCells << "";
     QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
