@@ -432,6 +432,8 @@ void TestBatch::explanationFollowsTheRunsWrites()
 
     const QString kinds[] = {QStringLiteral("box"), QStringLiteral("row"),
                              QStringLiteral("column")};
+    const QRegularExpression hiddenSingle(QStringLiteral(
+        "the only place for \\d in (\\w+) (\\d), found by the \\w+ check of pass (\\d+)$"));
     const auto groupOf = [](int kind, int row, int column) {
         return kind == 0 ? (row - 1) / 3 * 3 + (column - 1) / 3 + 1 : kind == 1 ? row : column;
     };
@@ -485,10 +487,7 @@ void TestBatch::explanationFollowsTheRunsWrites()
             const int c = where.section(u'c', 1).left(1).toInt();
             const int d = where.right(1).toInt();
             const int writer = write.section(u' ', 3).toInt();
-            const auto hidden =
-                QRegularExpression(QStringLiteral("the only place for \\d in (\\w+) (\\d), found "
-                                                  "by the \\w+ check of pass (\\d+)$"))
-                    .match(line);
+            const auto hidden = hiddenSingle.match(line);
             if (hidden.hasMatch()) {
                 const int kind =
                     int(std::find(std::begin(kinds), std::end(kinds), hidden.captured(1)) -
