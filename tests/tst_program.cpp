@@ -204,7 +204,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
     QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
     QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << here;
-    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << both;
+    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << here;
     QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n" << both;
     QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n" << here;
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
@@ -214,7 +214,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n" << here;
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n" << both;
+        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n" << here;
     QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
         << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
            "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n" << alone;
@@ -225,7 +225,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n" << here;
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "" << here;
-    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "" << both;
+    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "" << here;
     QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "" << alone;
     QTest::newRow("screenshots without a folder") << screenshots << QStringList() << QByteArray() << 2 << QStringList()
         << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n" << alone;
