@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 class TestBatch : public QObject
@@ -94,8 +96,8 @@ private:
     qint64 m_room;
 };
 
-// The same as a process of its own: for what only a process shows (its
-// command line's answers, closed standard streams).
+// The same as a process of its own: for what only a process shows (main()'s
+// exit status, its peak memory).
 int runBatchProcess(const QStringList &arguments, const QByteArray &input, QString *out,
                     QString *err)
 {
@@ -761,35 +763,48 @@ void TestBatch::closedStreamIsReported()
 
 void TestBatch::inputOrOutputFailureIsAnError_data()
 {
-    QTest::addColumn<QString>("inputFile"); // empty: the worked example through a pipe
+    QTest::addColumn<QString>("inputFile"); // empty: the worked example
     QTest::addColumn<QString>("outputFile");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // after the program's name
     // clang-format off
-    QTest::newRow("output to a full device") << "" << "/dev/full" << "vakkenwerk-batch: cannot write standard output: No space left on device\n";
-    QTest::newRow("input a directory")       << "/" << ""         << "vakkenwerk-batch: cannot read standard input: Is a directory\n";
+    QTest::newRow("output to a full device") << "" << "/dev/full" << ": cannot write standard output: No space left on device\n";
+    QTest::newRow("input a directory")       << "/" << ""         << ": cannot read standard input: Is a directory\n";
     // clang-format on
 }
 
+// The program on standard streams that are real files, as its main() makes
+// them: the system's failure is said and the exit status is 3.
 void TestBatch::inputOrOutputFailureIsAnError()
 {
     QFETCH(QString, inputFile);
     QFETCH(QString, outputFile);
     QFETCH(QString, message);
-    QProcess process;
-    if (!inputFile.isEmpty())
-        process.setStandardInputFile(inputFile);
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(VAKKENWERK_BATCH), {});
-    QVERIFY(process.waitForStarted());
-    if (inputFile.isEmpty()) {
-        process.write(workedexample::puzzle.toLatin1() + '\n');
-        process.closeWriteChannel();
+    QByteArray in = workedexample::puzzle.toLatin1() + '\n';
+    QBuffer input(&in), output, errors;
+    QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
+            errors.open(QIODevice::WriteOnly));
+    batch::Streams streams;
+    streams.in = &input;
+    streams.out = &output;
+    streams.err = &errors;
+    std::unique_ptr<FileDescriptorDevice> inFile, outFile;
+    if (!inputFile.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(inputFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd != -1);
+        inFile = std::make_unique<FileDescriptorDevice>(fd, QIODevice::ReadOnly, true);
+        streams.in = inFile.get();
     }
-    QVERIFY(process.waitForFinished(120000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), 3);
-    QVERIFY2(err.contains(message), qPrintable(err));
+    if (!outputFile.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(outputFile).constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(fd != -1);
+        outFile = std::make_unique<FileDescriptorDevice>(fd, QIODevice::WriteOnly, true);
+        streams.out = outFile.get();
+    }
+    QCOMPARE(batch::main({QStringLiteral("vakkenwerk-batch")}, streams), 3);
+    const QString err = QString::fromUtf8(errors.data());
+    const QString program =
+        cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
+    QVERIFY2(err.contains(program + message), qPrintable(err));
 }
 
 // With --paste, a line is as long as its characters: 81 of the longest emoji
