@@ -153,9 +153,9 @@ constexpr int here = 1;
 constexpr int alone = 2;
 constexpr int both = here | alone;
 
-// `program` with `arguments` and `input` on standard input as run() runs it,
-// but in this process, which here holds no window; exit code -1 where the
-// command line leaves the program to go on.
+// What run() gives for `program` with `arguments` and `input` on standard
+// input, got in this process: the command line read as main() reads it; exit
+// code -1 where it leaves the program to go on and open the window.
 Run runHere(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
     Run result;
