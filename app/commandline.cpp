@@ -154,8 +154,10 @@ bool meantAsLine(const QString &argument)
 // than the first puzzle: what follows it is read only where it has already
 // come (a file, or a pipe that holds it), up to the next item, which, if there
 // is one, is mentioned in *notes. A line longer than any puzzle before the
-// first puzzle (/dev/zero), or a thousand lines of text that is none, end the
+// first puzzle (/dev/zero), or mostRefused lines of text that is none, end the
 // reading.
+constexpr int mostRefused = 1000;
+constexpr int mostLookedAhead = 1000; // lines read after the first puzzle
 std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source, QString *error,
                                        QStringList *notes)
 {
@@ -165,8 +167,10 @@ std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source,
     std::optional<PuzzleReader::Item> firstRefused;
     QStringList refused;
     int moreRefused = 0;
+    int lastRefused = 0; // the line of the last
+    bool gaveUp = false; // mostRefused of them and no puzzle, and the input not at its end
     bool more = false;
-    for (int lookedAhead = 0; !more && (!first || lookedAhead < 1000);
+    for (int lookedAhead = 0; !more && (!first || lookedAhead < mostLookedAhead);
          lookedAhead += first ? 1 : 0) {
         QByteArray line;
         const LineReader::Result result = lines.next(&line, !first);
@@ -189,6 +193,7 @@ std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source,
             } else {
                 if (!firstRefused)
                     firstRefused = item;
+                lastRefused = item.line;
                 constexpr int shown = 5;
                 if (refused.size() < shown)
                     refused << QStringLiteral("%1, line %2: not a puzzle: %3")
@@ -199,13 +204,27 @@ std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source,
                     ++moreRefused;
             }
         }
-        if (result == LineReader::Result::End ||
-            (!first &&
-             (result == LineReader::Result::TooLong || refused.size() + moreRefused >= 1000)))
+        if (result == LineReader::Result::End)
+            break;
+        if (!first && refused.size() + moreRefused >= mostRefused) {
+            gaveUp = true;
+            break;
+        }
+        if (!first && result == LineReader::Result::TooLong)
             break;
     }
     if (!first && !firstRefused) {
         *error = QStringLiteral("%1 holds no puzzle").arg(source);
+        return std::nullopt;
+    }
+    if (gaveUp) {
+        *error = QStringLiteral("%1 holds no puzzle up to line %2, where the reading stops: %3 "
+                                "lines that are not puzzles, the first at line %4: %5")
+                     .arg(source)
+                     .arg(lastRefused)
+                     .arg(mostRefused)
+                     .arg(firstRefused->line)
+                     .arg(firstRefused->reason);
         return std::nullopt;
     }
     if (!first) {

@@ -2,6 +2,7 @@
 
 // The batch companion run in the test's own process, on in-memory streams.
 
+#include "standardstreams.h"
 #include "tools/batch.h"
 
 #include <QBuffer>
@@ -18,10 +19,13 @@ namespace {
 // `input`, its output going to `output` (an in-memory buffer when null), its
 // workers (--jobs) the real program handed `chunk` puzzles at a time (0: as
 // the program does); returns the exit status and puts its standard output and
-// error in *out and *err.
+// error in *out and *err. The command line is read as the program reads it,
+// its answers and complaints written to the standard streams (here taken
+// from the test for the time), as if the program had been started with
+// `closed` closed.
 [[maybe_unused]] int runInProcess(const QStringList &arguments, const QByteArray &input,
                                   QString *out, QString *err, QIODevice *output = nullptr,
-                                  int chunk = 0)
+                                  int chunk = 0, const cli::ClosedStreams &closed = {})
 {
     QByteArray in = input;
     QBuffer inBuffer(&in);
@@ -35,16 +39,21 @@ namespace {
     streams.out = output ? output : &outBuffer;
     streams.err = &errBuffer;
     streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    StandardStreamsTaken standard;
     auto options =
-        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
+        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments, closed);
+    const QByteArray answered = standard.output();
+    const QByteArray complained = standard.error();
+    *out = QString::fromUtf8(answered);
+    *err = QString::fromUtf8(complained);
     if (const int *status = std::get_if<int>(&options))
         return *status;
     if (chunk > 0)
         std::get<batch::Options>(options).chunk = chunk;
     batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
     const int status = batch::summarise(tally, &errBuffer);
-    *out = QString::fromUtf8(outBuffer.data());
-    *err = QString::fromUtf8(errBuffer.data());
+    *out = QString::fromUtf8(answered + outBuffer.data());
+    *err = QString::fromUtf8(complained + errBuffer.data());
     return status;
 }
 

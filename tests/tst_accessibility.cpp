@@ -78,13 +78,19 @@ void recordUpdate(QAccessibleEvent *event)
 }
 
 // Lets the hold send on what it held, at its pace; gives how long that took.
+// Sleeps until something happens (the hold's next tick), not looking every
+// few milliseconds: the tests wait for many seconds in all.
 qint64 settle()
 {
     QElapsedTimer clock;
     clock.start();
     QCoreApplication::processEvents();
-    while (AccessibleEventHold::sendingOn() && clock.elapsed() < 30000)
-        QTest::qWait(AccessibleEventHold::tickMilliseconds / 5);
+    QTimer limit; // wakes the wait at the latest then
+    limit.start(30000);
+    while (AccessibleEventHold::sendingOn() && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return clock.elapsed();
 }
 

@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 class TestBatch : public QObject
@@ -94,8 +96,8 @@ private:
     qint64 m_room;
 };
 
-// The same as a process of its own: for what only a process shows (its
-// command line's answers, closed standard streams).
+// The same as a process of its own: for what only a process shows (main()'s
+// exit status, its peak memory).
 int runBatchProcess(const QStringList &arguments, const QByteArray &input, QString *out,
                     QString *err)
 {
@@ -432,6 +434,8 @@ void TestBatch::explanationFollowsTheRunsWrites()
 
     const QString kinds[] = {QStringLiteral("box"), QStringLiteral("row"),
                              QStringLiteral("column")};
+    const QRegularExpression hiddenSingle(QStringLiteral(
+        "the only place for \\d in (\\w+) (\\d), found by the \\w+ check of pass (\\d+)$"));
     const auto groupOf = [](int kind, int row, int column) {
         return kind == 0 ? (row - 1) / 3 * 3 + (column - 1) / 3 + 1 : kind == 1 ? row : column;
     };
@@ -485,10 +489,7 @@ void TestBatch::explanationFollowsTheRunsWrites()
             const int c = where.section(u'c', 1).left(1).toInt();
             const int d = where.right(1).toInt();
             const int writer = write.section(u' ', 3).toInt();
-            const auto hidden =
-                QRegularExpression(QStringLiteral("the only place for \\d in (\\w+) (\\d), found "
-                                                  "by the \\w+ check of pass (\\d+)$"))
-                    .match(line);
+            const auto hidden = hiddenSingle.match(line);
             if (hidden.hasMatch()) {
                 const int kind =
                     int(std::find(std::begin(kinds), std::end(kinds), hidden.captured(1)) -
@@ -647,37 +648,48 @@ void TestBatch::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out"); // a part of standard output
     QTest::addColumn<QString>("err"); // the whole of standard error, or "*" for any
+    QTest::addColumn<bool>("alone");  // and the same from the program as a process of its own
     // clang-format off
-    QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "";
-    QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "";
-    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n";
-    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*";
-    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n";
-    QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n";
-    QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n";
+    QTest::newRow("help")           << QStringList{"--help"}    << 0 << "--paste" << "" << false;
+    QTest::newRow("version")        << QStringList{"--version"} << 0 << "vakkenwerk-batch " VAKKENWERK_PRODUCT_VERSION " (file version " VAKKENWERK_FILE_VERSION ")\n" << "" << false;
+    QTest::newRow("unknown option") << QStringList{"--past"}    << 2 << "" << "vakkenwerk-batch: unknown option 'past' (try --help)\n" << true;
+    QTest::newRow("missing file")   << QStringList{"missing.txt"} << 3 << "" << "*" << false;
+    QTest::newRow("help-all")       << QStringList{"--help-all"} << 2 << "" << "vakkenwerk-batch: unknown option 'help-all' (try --help)\n" << false;
+    QTest::newRow("no jobs")        << QStringList{"--jobs", "0"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not '0'\n" << false;
+    QTest::newRow("jobs, no number") << QStringList{"--jobs=two"} << 2 << "" << "vakkenwerk-batch: --jobs takes a number from 1 to 64, not 'two'\n" << false;
     // Qt's parser's messages in the form of the program's own.
-    QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n";
-    QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n";
-    QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*";
+    QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n" << false;
+    QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n" << false;
+    QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*" << false;
     // clang-format on
 }
 
+// The command line's answers and complaints, read in this process as the
+// program reads them; a process of its own gives the same (its exit status
+// is main()'s return, its messages written to its own standard streams).
 void TestBatch::commandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QString gotOut;
-    QString gotErr;
-    QCOMPARE(runBatchProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &gotOut, &gotErr),
-             exitCode);
-    QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
-    // Qt's own warnings about the environment are not the program's messages.
-    gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
-                                     QRegularExpression::MultilineOption));
-    if (err != u"*")
-        QCOMPARE(gotErr, err);
+    QFETCH(bool, alone);
+    for (const bool process : {false, true}) {
+        if (process && !alone)
+            break;
+        QString gotOut;
+        QString gotErr;
+        const QByteArray input = workedexample::puzzle.toLatin1() + '\n';
+        QCOMPARE(process ? runBatchProcess(arguments, input, &gotOut, &gotErr)
+                         : runInProcess(arguments, input, &gotOut, &gotErr),
+                 exitCode);
+        QVERIFY2(gotOut.contains(out), qPrintable(gotOut));
+        // Qt's own warnings about the environment are not the program's messages.
+        gotErr.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
+                                         QRegularExpression::MultilineOption));
+        if (err != u"*")
+            QCOMPARE(gotErr, err);
+    }
 }
 
 // --help offers nothing that does not work as it says.
@@ -685,7 +697,7 @@ void TestBatch::helpSaysWhatTheProgramDoes()
 {
     QString out;
     QString err;
-    QCOMPARE(runBatchProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
+    QCOMPARE(runInProcess({QStringLiteral("--help")}, {}, &out, &err), 0);
     QVERIFY2(!out.contains(QStringLiteral("--help-all")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("any other printable character but a space")),
              qPrintable(out));
@@ -702,21 +714,36 @@ void TestBatch::closedStreamIsReported_data()
     QTest::addColumn<QString>("redirection");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("alone"); // the program started so too, not only its library told so
     // clang-format off
-    QTest::newRow("input closed")          << "<&-" << QStringList{}          << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
-    QTest::newRow("output closed")         << ">&-" << QStringList{}          << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
-    QTest::newRow("both closed")           << "<&- >&-" << QStringList{}      << "vakkenwerk-batch: cannot read standard input: standard input is closed\n";
-    QTest::newRow("output closed, --help") << ">&-" << QStringList{"--help"}  << "vakkenwerk-batch: cannot write standard output: standard output is closed\n";
+    QTest::newRow("input closed")          << "<&-" << QStringList{}          << "vakkenwerk-batch: cannot read standard input: standard input is closed\n" << true;
+    QTest::newRow("output closed")         << ">&-" << QStringList{}          << "vakkenwerk-batch: cannot write standard output: standard output is closed\n" << true;
+    QTest::newRow("both closed")           << "<&- >&-" << QStringList{}      << "vakkenwerk-batch: cannot read standard input: standard input is closed\n" << false;
+    QTest::newRow("output closed, --help") << ">&-" << QStringList{"--help"}  << "vakkenwerk-batch: cannot write standard output: standard output is closed\n" << false;
     // clang-format on
 }
 
 // Started with a standard stream closed, the program says so, rather than
-// naming the failure of whatever file took the stream's number.
+// naming the failure of whatever file took the stream's number. The library,
+// told which streams the program found closed, says so in this process; the
+// program started with them closed finds them.
 void TestBatch::closedStreamIsReported()
 {
     QFETCH(QString, redirection);
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(bool, alone);
+    cli::ClosedStreams closed;
+    closed.input = redirection.contains(QStringLiteral("<&-"));
+    closed.output = redirection.contains(QStringLiteral(">&-"));
+    QString out, err;
+    QCOMPARE(runInProcess(arguments, workedexample::puzzle.toLatin1() + '\n', &out, &err, nullptr,
+                          0, closed),
+             3);
+    QCOMPARE(err, message);
+    QCOMPARE(out, QString());
+    if (!alone)
+        return;
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   QStringList{QStringLiteral("-c"),
@@ -727,7 +754,7 @@ void TestBatch::closedStreamIsReported()
     process.write(workedexample::puzzle.toLatin1() + '\n');
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
-    QString err = QString::fromUtf8(process.readAllStandardError());
+    err = QString::fromUtf8(process.readAllStandardError());
     err.remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"),
                                   QRegularExpression::MultilineOption));
     QCOMPARE(err, message);
@@ -736,35 +763,48 @@ void TestBatch::closedStreamIsReported()
 
 void TestBatch::inputOrOutputFailureIsAnError_data()
 {
-    QTest::addColumn<QString>("inputFile"); // empty: the worked example through a pipe
+    QTest::addColumn<QString>("inputFile"); // empty: the worked example
     QTest::addColumn<QString>("outputFile");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // after the program's name
     // clang-format off
-    QTest::newRow("output to a full device") << "" << "/dev/full" << "vakkenwerk-batch: cannot write standard output: No space left on device\n";
-    QTest::newRow("input a directory")       << "/" << ""         << "vakkenwerk-batch: cannot read standard input: Is a directory\n";
+    QTest::newRow("output to a full device") << "" << "/dev/full" << ": cannot write standard output: No space left on device\n";
+    QTest::newRow("input a directory")       << "/" << ""         << ": cannot read standard input: Is a directory\n";
     // clang-format on
 }
 
+// The program on standard streams that are real files, as its main() makes
+// them: the system's failure is said and the exit status is 3.
 void TestBatch::inputOrOutputFailureIsAnError()
 {
     QFETCH(QString, inputFile);
     QFETCH(QString, outputFile);
     QFETCH(QString, message);
-    QProcess process;
-    if (!inputFile.isEmpty())
-        process.setStandardInputFile(inputFile);
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(VAKKENWERK_BATCH), {});
-    QVERIFY(process.waitForStarted());
-    if (inputFile.isEmpty()) {
-        process.write(workedexample::puzzle.toLatin1() + '\n');
-        process.closeWriteChannel();
+    QByteArray in = workedexample::puzzle.toLatin1() + '\n';
+    QBuffer input(&in), output, errors;
+    QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
+            errors.open(QIODevice::WriteOnly));
+    batch::Streams streams;
+    streams.in = &input;
+    streams.out = &output;
+    streams.err = &errors;
+    std::unique_ptr<FileDescriptorDevice> inFile, outFile;
+    if (!inputFile.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(inputFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd != -1);
+        inFile = std::make_unique<FileDescriptorDevice>(fd, QIODevice::ReadOnly, true);
+        streams.in = inFile.get();
     }
-    QVERIFY(process.waitForFinished(120000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    QCOMPARE(process.exitCode(), 3);
-    QVERIFY2(err.contains(message), qPrintable(err));
+    if (!outputFile.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(outputFile).constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(fd != -1);
+        outFile = std::make_unique<FileDescriptorDevice>(fd, QIODevice::WriteOnly, true);
+        streams.out = outFile.get();
+    }
+    QCOMPARE(batch::main({QStringLiteral("vakkenwerk-batch")}, streams), 3);
+    const QString err = QString::fromUtf8(errors.data());
+    const QString program =
+        cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
+    QVERIFY2(err.contains(program + message), qPrintable(err));
 }
 
 // With --paste, a line is as long as its characters: 81 of the longest emoji

@@ -1,6 +1,7 @@
-// The desktop icons that tools/icon_png.cpp draws: each size is the window's
-// 32 x 32 icon, or the same grid drawn for 16 pixels, scaled by a whole
-// multiple without smoothing, so that the one-pixel lines stay crisp.
+// The desktop icons (desktopIcon(), which tools/icon_png.cpp writes): each
+// size is the window's 32 x 32 icon, or the same grid drawn for 16 pixels,
+// scaled by a whole multiple without smoothing, so that the one-pixel lines
+// stay crisp.
 
 #include "testmain.h"
 #include "window/icon.h"
@@ -47,15 +48,16 @@ void TestIcons::scalesByWholeMultiples_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QImage>("design");
+    QTest::addColumn<bool>("written"); // the icon read back from the tool's PNG file
     const QImage window = vakkenwerkIcon();
     const QImage small = sixteenPixelGrid();
     // clang-format off
-    QTest::newRow("16")  << 16  << small;
-    QTest::newRow("32")  << 32  << window;
-    QTest::newRow("48")  << 48  << small;
-    QTest::newRow("64")  << 64  << window;
-    QTest::newRow("128") << 128 << window;
-    QTest::newRow("256") << 256 << window;
+    QTest::newRow("16")  << 16  << small << false;
+    QTest::newRow("32")  << 32  << window << false;
+    QTest::newRow("48")  << 48  << small << true;
+    QTest::newRow("64")  << 64  << window << false;
+    QTest::newRow("128") << 128 << window << false;
+    QTest::newRow("256") << 256 << window << true;
     // clang-format on
 }
 
@@ -63,11 +65,14 @@ void TestIcons::scalesByWholeMultiples()
 {
     QFETCH(int, size);
     QFETCH(QImage, design);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("icon.png"));
-    QCOMPARE(drawIcon(QString::number(size), path), 0);
-
-    const QImage icon(path);
+    QFETCH(bool, written);
+    QImage icon = desktopIcon(size);
+    if (written) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icon.png"));
+        QCOMPARE(drawIcon(QString::number(size), path), 0);
+        icon = QImage(path);
+    }
     QCOMPARE(icon.size(), QSize(size, size));
     const int factor = size / design.width();
     for (int y = 0; y < size; ++y) {
@@ -88,6 +93,7 @@ void TestIcons::refusesOtherSizes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("icon.png"));
+    QVERIFY(desktopIcon(24).isNull());
     QCOMPARE(drawIcon(QStringLiteral("24"), path), 2);
     QVERIFY(!QFile::exists(path));
 }

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "app/startup.h"
 #include "batchinprocess.h"
+#include "standardstreams.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -142,6 +144,34 @@ std::variant<commandline::Start, int> readCommandLine(const QStringList &argumen
     return commandline::read(int(words.size()), argv.data());
 }
 
+// Where a case of the command line is run: in this process, read as main()
+// reads it (or the batch companion's library), on standard streams taken from
+// the test; as the program in a process of its own, for what only a process
+// shows (main()'s exit status, a console without a display, a program with
+// no library); or both.
+constexpr int here = 1;
+constexpr int alone = 2;
+constexpr int both = here | alone;
+
+// What run() gives for `program` with `arguments` and `input` on standard
+// input, got in this process: the command line read as main() reads it; exit
+// code -1 where it leaves the program to go on and open the window.
+Run runHere(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    Run result;
+    if (program == QStringLiteral(VAKKENWERK_BATCH)) {
+        result.exitCode = runInProcess(arguments, input, &result.out, &result.err);
+        return result;
+    }
+    StandardStreamsTaken standard(input);
+    const auto read = readCommandLine(arguments);
+    result.out = QString::fromLocal8Bit(standard.output());
+    result.err = QString::fromLocal8Bit(standard.error());
+    if (const int *status = std::get_if<int>(&read))
+        result.exitCode = *status;
+    return result;
+}
+
 // The worked example with one cell changed to `c`.
 QString withCell(int n, QChar c)
 {
@@ -160,6 +190,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("out"); // parts of standard output, in this order
     QTest::addColumn<QString>("err");     // the whole of standard error
+    QTest::addColumn<int>("where");       // here, alone or both
     const QString program = QStringLiteral(VAKKENWERK_PROGRAM);
     const QString batch = QStringLiteral(VAKKENWERK_BATCH);
     const QString screenshots = QStringLiteral(VAKKENWERK_SCREENSHOTS);
@@ -169,35 +200,35 @@ void TestProgram::answersWithoutDisplay_data()
         QStringLiteral("character 3: 'x' is not a cell (1–9, or . 0 - for an empty one)");
     // clang-format off
     QTest::newRow("help") << program << QStringList{"--help"} << QByteArray() << 0
-        << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "";
-    QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
-    QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "";
-    QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
-    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "";
-    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n";
-    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n";
+        << QStringList{"[PUZZLE]", "Exit status:", "--version", "--platform <name>", "--display"} << "" << both;
+    QTest::newRow("help, short") << program << QStringList{"-h"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
+    QTest::newRow("help with a puzzle") << program << QStringList{workedexample::puzzle, "--help"} << QByteArray() << 0 << QStringList{"[PUZZLE]"} << "" << here;
+    QTest::newRow("version") << program << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << here;
+    QTest::newRow("version after a Qt option") << program << QStringList{"-platform", "xcb", "-v"} << QByteArray() << 0 << QStringList{"vakkenwerk" + version} << "" << here;
+    QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n" << both;
+    QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n" << here;
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n";
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n" << here;
     QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n" << here;
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: has 80 characters, a puzzle has 81.\n" << here;
     QTest::newRow("standard input not a puzzle") << program << QStringList{"-"} << withCell(3, u'x').toLatin1() + "\n" << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n";
+        << "vakkenwerk: standard input holds no puzzle at line 1: " + notDigit + ".\n" << here;
     QTest::newRow("contradicting givens, said before the display is looked for") << program << QStringList{withCell(1, u'3')} << QByteArray() << 1 << QStringList()
         << "vakkenwerk: r1c1 and r1c3 both hold 3 in row 1 and box 1.\n"
-           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+           "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n" << alone;
     QTest::newRow("dashes with a letter") << program << QStringList{QString(80, u'-') + u'x'} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n";
+        << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n" << here;
     QTest::newRow("two puzzles of dashes") << program << QStringList{QString(81, u'-'), QString(81, u'-')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n";
+        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n" << here;
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: standard input holds no puzzle.\n";
-    QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "";
-    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "";
-    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "";
+        << "vakkenwerk: standard input holds no puzzle.\n" << here;
+    QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "" << here;
+    QTest::newRow("batch version") << batch << QStringList{"--version"} << QByteArray() << 0 << QStringList{"vakkenwerk-batch" + version} << "" << here;
+    QTest::newRow("screenshots help") << screenshots << QStringList{"--help"} << QByteArray() << 0 << QStringList{"DIRECTORY"} << "" << alone;
     QTest::newRow("screenshots without a folder") << screenshots << QStringList() << QByteArray() << 2 << QStringList()
-        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n";
+        << "vakkenwerk-screenshots: one DIRECTORY wanted (try --help)\n" << alone;
     // clang-format on
 }
 
@@ -211,20 +242,33 @@ void TestProgram::answersWithoutDisplay()
     QFETCH(int, exitCode);
     QFETCH(QStringList, out);
     QFETCH(QString, err);
-    QTemporaryDir workingDirectory;
-    QVERIFY(workingDirectory.isValid());
-    const Run result =
-        run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
-    QVERIFY(QDir(workingDirectory.path()).isEmpty());
-    QCOMPARE(result.err, err);
-    QCOMPARE(result.exitCode, exitCode);
-    qsizetype from = 0;
-    for (const QString &part : out) {
-        from = result.out.indexOf(part, from);
-        QVERIFY2(from >= 0, qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(part, result.out)));
+    QFETCH(int, where);
+    for (const int way : {here, alone}) {
+        if (!(where & way))
+            continue;
+        QTemporaryDir workingDirectory;
+        QVERIFY(workingDirectory.isValid());
+        Run result;
+        if (way == here) {
+            const QString current = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(workingDirectory.path()));
+            result = runHere(program, arguments, input);
+            QVERIFY(QDir::setCurrent(current));
+        } else {
+            result = run(program, arguments, consoleEnvironment(), input, workingDirectory.path());
+        }
+        QVERIFY(QDir(workingDirectory.path()).isEmpty());
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.exitCode, exitCode);
+        qsizetype from = 0;
+        for (const QString &part : out) {
+            from = result.out.indexOf(part, from);
+            QVERIFY2(from >= 0,
+                     qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(part, result.out)));
+        }
+        if (out.isEmpty())
+            QCOMPARE(result.out, QString());
     }
-    if (out.isEmpty())
-        QCOMPARE(result.out, QString());
 }
 
 void TestProgram::noDisplayIsOneSentence_data()
@@ -233,23 +277,29 @@ void TestProgram::noDisplayIsOneSentence_data()
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or null for unset
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("sentence");
+    // The options of a row that starts the program: this row's command line is
+    // read, in this process, to the same start (what main() goes on with), and
+    // so ends as that one does. Empty: the program is started for this row.
+    QTest::addColumn<QStringList>("readAs");
     const QString dead = deadDisplay();
+    const QStringList started;
     // clang-format off
     QTest::newRow("no display") << QString() << QString() << QStringList()
-        << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n";
+        << "vakkenwerk: no display could be opened (DISPLAY and WAYLAND_DISPLAY are not set).\n" << started;
     QTest::newRow("a display that does not answer") << dead << QString() << QStringList()
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << started;
     QTest::newRow("-display that does not answer") << QString() << QString() << QStringList{"-display", dead}
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << started;
     QTest::newRow("--display= that does not answer") << QString() << QString() << QStringList{"--display=" + dead}
-        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n";
+        << "vakkenwerk: no display could be opened: nothing answers at DISPLAY \"" + dead + "\".\n" << QStringList{"-display", dead};
     // However -platform is written, Qt is asked for that platform.
     for (const char *form : {"-platform nonesuch", "--platform nonesuch", "--platform=nonesuch", "-platform=nonesuch"}) {
         QTest::addRow("%s, not installed", form) << QString() << QString() << QString::fromLatin1(form).split(u' ')
-            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+            << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n"
+            << (form == std::string_view("-platform nonesuch") ? started : QStringList{"-platform", "nonesuch"});
     }
     QTest::newRow("a platform not installed") << dead << "nonesuch" << QStringList()
-        << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n";
+        << "vakkenwerk: no display could be opened: Qt's platform plugin \"nonesuch\" is not installed.\n" << started;
     // clang-format on
 }
 
@@ -259,12 +309,27 @@ void TestProgram::noDisplayIsOneSentence()
     QFETCH(QString, platform);
     QFETCH(QStringList, options);
     QFETCH(QString, sentence);
+    QFETCH(QStringList, readAs);
+    // With a puzzle too: it is read before the display is opened.
+    if (!readAs.isEmpty()) {
+        const auto read = readCommandLine(options << workedexample::puzzle);
+        const auto twin = readCommandLine(readAs << workedexample::puzzle);
+        QVERIFY(std::holds_alternative<commandline::Start>(read));
+        QVERIFY(std::holds_alternative<commandline::Start>(twin));
+        const auto &start = std::get<commandline::Start>(read);
+        const auto &twinStart = std::get<commandline::Start>(twin);
+        QCOMPARE(start.qtArguments, twinStart.qtArguments);
+        QCOMPARE(start.platform, twinStart.platform);
+        QCOMPARE(start.display, twinStart.display);
+        QCOMPARE(start.program, twinStart.program);
+        QCOMPARE(start.givens, twinStart.givens);
+        return;
+    }
     QProcessEnvironment environment = consoleEnvironment();
     if (!display.isNull())
         environment.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isNull())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    // With a puzzle too: it is read before the display is opened.
     const Run result =
         run(QStringLiteral(VAKKENWERK_PROGRAM), options << workedexample::puzzle, environment);
     QCOMPARE(result.err, sentence);
@@ -423,6 +488,16 @@ void TestProgram::readsPuzzleArgument_data()
     QTest::newRow("only comments") << QByteArray("# nothing\n\n# here\n") << QString() << "error: 'FILE' holds no puzzle" << "";
     QTest::newRow("file, bad line") << withCell(81, u'?').toLatin1() << QString()
         << "error: 'FILE' holds no puzzle at line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)" << "";
+    // Before the first puzzle, a thousand lines that are none end the reading.
+    const QByteArray noPuzzle = "12345\n";
+    const QString fiveCells = QStringLiteral("has 5 cells, a grid row has 9 and a puzzle line 81");
+    QStringList named;
+    for (int line = 1; line <= 5; ++line)
+        named << QStringLiteral("'FILE', line %1: not a puzzle: %2").arg(line).arg(fiveCells);
+    QTest::newRow("999 lines that are no puzzle, then one") << noPuzzle.repeated(999) + puzzle + "\n" << QString() << workedexample::puzzle
+        << (named + QStringList{"'FILE' holds 994 more lines that are not puzzles before line 1000"}).join(u'|');
+    QTest::newRow("1000 lines that are no puzzle, then one") << noPuzzle.repeated(1000) + puzzle + "\n" << QString()
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops: 1000 lines that are not puzzles, the first at line 1: " + fiveCells << "";
     QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
