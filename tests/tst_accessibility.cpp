@@ -781,8 +781,9 @@ void TestAccessibility::cellsDescribeTheirCandidates()
         QTest::keyClick(cell(window, n), Qt::Key_Backspace);
         QCOMPARE(descriptionOf(window, n), description);
     }
+    // Read at once: the reset's updates trail its announcement for seconds,
+    // and a description is read afresh.
     window.opnieuwknop->click();
-    settle();
     for (int k = 1; k <= 81; ++k)
         QCOMPARE(descriptionOf(window, k), QString());
 }
