@@ -772,6 +772,31 @@ void TestBatch::inputOrOutputFailureIsAnError_data()
     // clang-format on
 }
 
+namespace {
+
+// The worked example on standard input, and standard output and error kept,
+// all in memory, as the batch companion's streams.
+struct WorkedExampleStreams
+{
+    QByteArray in = workedexample::puzzle.toLatin1() + '\n';
+    QBuffer input{&in};
+    QBuffer output;
+    QBuffer errors;
+    batch::Streams streams;
+
+    WorkedExampleStreams()
+    {
+        input.open(QIODevice::ReadOnly);
+        output.open(QIODevice::WriteOnly);
+        errors.open(QIODevice::WriteOnly);
+        streams.in = &input;
+        streams.out = &output;
+        streams.err = &errors;
+    }
+};
+
+} // namespace
+
 // The program on standard streams that are real files, as its main() makes
 // them: the system's failure is said and the exit status is 3.
 void TestBatch::inputOrOutputFailureIsAnError()
@@ -779,14 +804,8 @@ void TestBatch::inputOrOutputFailureIsAnError()
     QFETCH(QString, inputFile);
     QFETCH(QString, outputFile);
     QFETCH(QString, message);
-    QByteArray in = workedexample::puzzle.toLatin1() + '\n';
-    QBuffer input(&in), output, errors;
-    QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
-            errors.open(QIODevice::WriteOnly));
-    batch::Streams streams;
-    streams.in = &input;
-    streams.out = &output;
-    streams.err = &errors;
+    WorkedExampleStreams memory;
+    batch::Streams &streams = memory.streams;
     std::unique_ptr<FileDescriptorDevice> inFile, outFile;
     if (!inputFile.isEmpty()) {
         const int fd = ::open(QFile::encodeName(inputFile).constData(), O_RDONLY | O_CLOEXEC);
@@ -801,7 +820,7 @@ void TestBatch::inputOrOutputFailureIsAnError()
         streams.out = outFile.get();
     }
     QCOMPARE(batch::main({QStringLiteral("vakkenwerk-batch")}, streams), 3);
-    const QString err = QString::fromUtf8(errors.data());
+    const QString err = QString::fromUtf8(memory.errors.data());
     const QString program =
         cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
     QVERIFY2(err.contains(program + message), qPrintable(err));
@@ -992,24 +1011,18 @@ void TestBatch::filesAreReadAsTheirConcatenation()
 void TestBatch::terminalIsToldWhereInputComesFrom()
 {
     for (const QStringList &files : {QStringList{}, QStringList{"-"}}) {
-        QByteArray in = workedexample::puzzle.toLatin1() + '\n';
-        QBuffer input(&in), output, errors;
-        QVERIFY(input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
-                errors.open(QIODevice::WriteOnly));
-        batch::Streams streams;
-        streams.in = &input;
-        streams.out = &output;
-        streams.err = &errors;
-        streams.terminal = true;
+        WorkedExampleStreams memory;
+        memory.streams.terminal = true;
         batch::Options options;
         options.files = files;
-        batch::run(options, streams);
-        const QByteArray firstLine = errors.data().left(errors.data().indexOf('\n') + 1);
+        batch::run(options, memory.streams);
+        const QByteArray &errors = memory.errors.data();
+        const QByteArray firstLine = errors.left(errors.indexOf('\n') + 1);
         QVERIFY2(firstLine.endsWith(": reading puzzles from standard input, the terminal; Ctrl-D "
                                     "ends the input\n"),
-                 errors.data().constData());
-        QCOMPARE(errors.data().count("reading puzzles"), 1);
-        QVERIFY(output.data().startsWith(workedexample::solution.toLatin1()));
+                 errors.constData());
+        QCOMPARE(errors.count("reading puzzles"), 1);
+        QVERIFY(memory.output.data().startsWith(workedexample::solution.toLatin1()));
     }
 }
 
