@@ -195,8 +195,7 @@ bool TForm::focusNextPrevChild(bool next)
     // window itself takes the focus, standing for none (see
     // keepNoControlFocused): a screen reader keeps the last focus it was told
     // of, and would go on naming the disabled control as focused.
-    if (const QWidget *focused = focusWidget();
-        focused && focused != this && !focused->isEnabled()) {
+    if (const QWidget *focused = focusWidget(); focused && !focused->isEnabled()) {
         setFocus(Qt::OtherFocusReason);
         return true;
     }

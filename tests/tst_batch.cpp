@@ -783,12 +783,12 @@ struct WorkedExampleStreams
     QBuffer output;
     QBuffer errors;
     batch::Streams streams;
+    bool opened = false;
 
     WorkedExampleStreams()
     {
-        input.open(QIODevice::ReadOnly);
-        output.open(QIODevice::WriteOnly);
-        errors.open(QIODevice::WriteOnly);
+        opened = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly) &&
+                 errors.open(QIODevice::WriteOnly);
         streams.in = &input;
         streams.out = &output;
         streams.err = &errors;
@@ -805,6 +805,7 @@ void TestBatch::inputOrOutputFailureIsAnError()
     QFETCH(QString, outputFile);
     QFETCH(QString, message);
     WorkedExampleStreams memory;
+    QVERIFY(memory.opened);
     batch::Streams &streams = memory.streams;
     std::unique_ptr<FileDescriptorDevice> inFile, outFile;
     if (!inputFile.isEmpty()) {
@@ -1012,6 +1013,7 @@ void TestBatch::terminalIsToldWhereInputComesFrom()
 {
     for (const QStringList &files : {QStringList{}, QStringList{"-"}}) {
         WorkedExampleStreams memory;
+        QVERIFY(memory.opened);
         memory.streams.terminal = true;
         batch::Options options;
         options.files = files;
