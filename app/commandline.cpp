@@ -360,7 +360,7 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         if (!start.givens)
             return refuse(program, error);
         for (const QString &note : std::as_const(notes))
-            std::fprintf(stderr, "%s: %s.\n", qPrintable(program), qPrintable(note));
+            cli::complain(program, note + cli::ending(style));
     }
     return start;
 }

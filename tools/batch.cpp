@@ -31,15 +31,10 @@ QString programName()
     return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
 }
 
-namespace {
-
-// Says `text` on the error stream as one line: "PROGRAM: TEXT".
 void complain(QIODevice *err, const QString &text)
 {
-    writeAll(err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
+    writeAll(err, cli::messageLine(programName(), text));
 }
-
-} // namespace
 
 std::variant<Options, int> readCommandLine(const QStringList &arguments,
                                            const cli::ClosedStreams &closed)

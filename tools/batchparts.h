@@ -100,4 +100,7 @@ void runInWorkers(const Options &options, const Streams &streams, Input &input, 
 // The name this program was started under, for its messages.
 QString programName();
 
+// Says `text` on the error stream as one line: "PROGRAM: TEXT".
+void complain(QIODevice *err, const QString &text);
+
 } // namespace batch

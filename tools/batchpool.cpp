@@ -133,9 +133,7 @@ bool Pool::startWorker()
         arguments << QStringLiteral("--grid");
     process->start(m_streams.workerProgram, arguments);
     if (!process->waitForStarted(-1)) {
-        writeAll(m_streams.err, (programName() + QStringLiteral(": cannot start a worker: ") +
-                                 process->errorString() + u'\n')
-                                    .toUtf8());
+        complain(m_streams.err, QStringLiteral("cannot start a worker: ") + process->errorString());
         m_tally->workerError = process->errorString();
         m_mayStart = false;
         return false;
@@ -183,11 +181,10 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
                                 : QStringLiteral("exit status %1").arg(exitCode);
         const QString died = QStringLiteral("worker %1 died (%2)").arg(worker.number).arg(why);
         m_tally->workerError = died;
-        writeAll(m_streams.err,
-                 (programName() + QStringLiteral(": ") + died +
-                  QStringLiteral("; the %1 puzzle(s) it had not finished are named as not run\n")
-                      .arg(worker.handed.size()))
-                     .toUtf8());
+        complain(m_streams.err,
+                 died +
+                     QStringLiteral("; the %1 puzzle(s) it had not finished are named as not run")
+                         .arg(worker.handed.size()));
         for (const Handed &handed : worker.handed) {
             Outcome outcome;
             outcome.notRun = true;
@@ -301,10 +298,9 @@ void Pool::step()
         m_loop.quit();
     } else if (!m_waiting.empty() && alive() == 0) {
         const QString where = m_waiting.empty() ? QString() : m_waiting.front().where;
-        writeAll(m_streams.err,
-                 (programName() + QStringLiteral(": no worker is left to run the puzzles") +
-                  (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)) + u'\n')
-                     .toUtf8());
+        complain(m_streams.err,
+                 QStringLiteral("no worker is left to run the puzzles") +
+                     (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)));
         if (m_tally->workerError.isEmpty())
             m_tally->workerError = QStringLiteral("no worker left");
         stop();
