@@ -11,7 +11,6 @@
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -26,9 +25,20 @@
 
 namespace batch {
 
+namespace {
+
+// The name readCommandLine found in argv[0]: the one source of the name.
+QString &startedAs()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
 QString programName()
 {
-    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
+    return startedAs().isEmpty() ? QStringLiteral("vakkenwerk-batch") : startedAs();
 }
 
 void complain(QIODevice *err, const QString &text)
@@ -103,7 +113,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(workerOption);
 
-    const QString program = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    startedAs() = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    const QString program = programName();
     if (const auto status = cli::parse(parser, arguments, program, closed))
         return *status;
     bool number = false;
@@ -367,7 +378,6 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
     Outcome counted = outcome;
     counted.out.clear();
     counted.err.clear();
-    counted.nanoseconds = outcome.nanoseconds;
     m_counted.push_back(std::move(counted));
     m_sizes.push_back(outcome.out.size());
     // Written in pieces of 64 KiB, or of a thousand items for those with

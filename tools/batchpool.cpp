@@ -91,7 +91,6 @@ private:
     qint64 m_read = 0;                // items read
     qint64 m_written = 0;             // items written
     bool m_inputEnded = false;
-    bool m_stopping = false;
     bool m_finished = false;
     QEventLoop m_loop;
     std::unique_ptr<QSocketNotifier> m_inputNotifier;
@@ -202,7 +201,6 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
 
 void Pool::stop()
 {
-    m_stopping = true;
     m_finished = true;
     for (auto &worker : m_workers) {
         if (worker->process->state() != QProcess::NotRunning) {
@@ -297,10 +295,8 @@ void Pool::step()
         }
         m_loop.quit();
     } else if (!m_waiting.empty() && alive() == 0) {
-        const QString where = m_waiting.empty() ? QString() : m_waiting.front().where;
-        complain(m_streams.err,
-                 QStringLiteral("no worker is left to run the puzzles") +
-                     (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)));
+        complain(m_streams.err, QStringLiteral("no worker is left to run the puzzles from %1 on")
+                                    .arg(m_waiting.front().where));
         if (m_tally->workerError.isEmpty())
             m_tally->workerError = QStringLiteral("no worker left");
         stop();
