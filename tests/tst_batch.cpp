@@ -522,15 +522,16 @@ void TestBatch::explanationFollowsTheRunsWrites()
         // open cells or "no solution" (whether it is the right one is
         // tst_outcome's matter).
         const int open = int(testboard::cellsText(window).count(u'.'));
-        const QString filled = QStringLiteral("%1 filled, ")
-                                   .arg(81 - open - (81 - int(board[1].count(u'.'))));
+        const QString filled =
+            QStringLiteral("%1 filled, ").arg(81 - open - (81 - int(board[1].count(u'.'))));
         const QString last = explained.value(0);
-        QVERIFY2(last.startsWith(QStringLiteral("line ")) &&
-                     (last.endsWith(QStringLiteral(": ") + filled +
-                                    (open > 0 ? QStringLiteral("%1 open").arg(open)
-                                              : QStringLiteral("solved"))) ||
-                      last.contains(QStringLiteral(": ") + filled + QStringLiteral("no solution: "))),
-                 qPrintable(last));
+        QVERIFY2(
+            last.startsWith(QStringLiteral("line ")) &&
+                (last.endsWith(
+                     QStringLiteral(": ") + filled +
+                     (open > 0 ? QStringLiteral("%1 open").arg(open) : QStringLiteral("solved"))) ||
+                 last.contains(QStringLiteral(": ") + filled + QStringLiteral("no solution: "))),
+            qPrintable(last));
         explained.removeFirst();
         QVERIFY2(!explained.isEmpty() &&
                      explained.takeFirst().startsWith(testboard::cellsText(window) + u' '),

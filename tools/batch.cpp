@@ -296,8 +296,7 @@ Outcome Runner::run(const Item &item)
     outcome.nanoseconds = timer.nsecsElapsed();
     outcome.ran = true;
 
-    const board::Verdict judged =
-        board::verdict(*m_window, filledBefore, !m_report.isEmpty());
+    const board::Verdict judged = board::verdict(*m_window, filledBefore, !m_report.isEmpty());
     outcome.filled = judged.open == 0;
     outcome.noSolution = judged.noSolution();
     const QString judgedLine = verdictLine(item, judged);
