@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QIODevice>
