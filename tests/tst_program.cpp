@@ -208,7 +208,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n" << both;
     QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n" << here;
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n" << here;
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most; -n N opens a file's Nth puzzle).\n" << here;
     QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n" << here;
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
@@ -221,7 +221,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("dashes with a letter") << program << QStringList{QString(80, u'-') + u'x'} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n" << here;
     QTest::newRow("two puzzles of dashes") << program << QStringList{QString(81, u'-'), QString(81, u'-')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n" << here;
+        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most; -n N opens a file's Nth puzzle).\n" << here;
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n" << here;
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "" << here;
@@ -462,7 +462,8 @@ void TestProgram::readsPuzzleArgument_data()
     const QByteArray readable = forms::readableGrid(workedexample::puzzle).toLatin1();
     QByteArray large(70 * 1024, '.');
     const QString more =
-        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1");
+        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1 (-n N "
+                       "opens the Nth)");
     // clang-format off
     QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle << "";
     QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle << "";
@@ -495,9 +496,9 @@ void TestProgram::readsPuzzleArgument_data()
     for (int line = 1; line <= 5; ++line)
         named << QStringLiteral("'FILE', line %1: not a puzzle: %2").arg(line).arg(fiveCells);
     QTest::newRow("999 lines that are no puzzle, then one") << noPuzzle.repeated(999) + puzzle + "\n" << QString() << workedexample::puzzle
-        << (named + QStringList{"'FILE' holds 994 more lines that are not puzzles before line 1000"}).join(u'|');
+        << (named + QStringList{"'FILE' holds 994 more lines or grids that are not puzzles before line 1000"}).join(u'|');
     QTest::newRow("1000 lines that are no puzzle, then one") << noPuzzle.repeated(1000) + puzzle + "\n" << QString()
-        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops: 1000 lines that are not puzzles, the first at line 1: " + fiveCells << "";
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops after 1000 lines that are not puzzles; line 1: " + fiveCells << "";
     QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
@@ -612,7 +613,7 @@ void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting_data()
     QTest::newRow("a second one already come")
         << line + line
         << QStringLiteral("standard input holds more puzzles; the window opens "
-                          "the first, from line 1");
+                          "the first, from line 1 (-n N opens the Nth)");
     QTest::newRow("text after it, no puzzle yet") << line + "12" << QString();
 }
 
