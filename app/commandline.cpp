@@ -361,9 +361,10 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         "comments, or as rows of cells between tabs or commas (as a spreadsheet saves it); the "
         "first puzzle is taken, or puzzle N with -n N. Contradicting givens are named on "
         "standard error.\n"
-        "Example: qqwing --generate 1 > p.txt; vakkenwerk p.txt\n"
+        "Example: qqwing --generate 3 > p.txt; vakkenwerk -n 2 p.txt\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
-        "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
+        "line or PUZZLE is not a puzzle (or holds no puzzle N), 3 standard output could not be "
+        "written. See "
         "vakkenwerk(6)."));
     cli::addStandardOptions(parser);
     const QCommandLineOption numberOption(
