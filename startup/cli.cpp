@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "startup/cli.h"
 
 #include "platform/characters.h"
 
