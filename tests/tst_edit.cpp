@@ -369,7 +369,7 @@ QString ruleBroken(const QString &text)
             hangul << range.breaks;
         if (range.flags.contains('K') && i > 0 && !table.has(points[i - 1], 'E'))
             return QStringLiteral("a skin tone after U+%1, which takes none")
-                .arg(uint(points[i - 1]), 4, 16);
+                .arg(uint(points[i - 1]), 4, 16, QChar(u'0'));
     }
     if (marks > 30)
         return QStringLiteral("%1 combining marks, more than Unicode's stream-safe 30").arg(marks);
@@ -1073,7 +1073,7 @@ void TestEdit::charactersAsUnicodeTestsThem()
         expected.removeAll(QString());
         ++cases;
         if (characters(text) != expected && wrong.size() < 10)
-            wrong << QString::fromLatin1(line);
+            wrong << QString::fromUtf8(line);
     }
     QVERIFY(cases > 500);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
