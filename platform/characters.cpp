@@ -143,6 +143,23 @@ private:
     bool m_joinerAfterPictograph = false; // it ends with such a run and a joiner
 };
 
+// The end of the character of `text` that begins at `start`. A character's
+// boundaries do not depend on what comes before its start: what the rules look
+// back for (a pictograph before a joiner, an odd number of regional
+// indicators) never spans a boundary.
+qsizetype characterEnd(QStringView text, qsizetype start)
+{
+    Segmenter segmenter;
+    qsizetype at = start;
+    while (at < text.size()) {
+        const CodePoint c = codePointAt(text, at);
+        if (segmenter.boundaryBefore(of(c.value)))
+            break;
+        at += c.length;
+    }
+    return at;
+}
+
 // The Hangul of one character, as the jamo come: a syllable is one leading
 // consonant, one vowel and at most one trailing consonant, each a jamo of its
 // own or a precomposed syllable standing for the first two or all three (as
@@ -198,34 +215,19 @@ constexpr int streamSafeMarks = 30;
 QStringList characters(QStringView text)
 {
     QStringList result;
-    Segmenter segmenter;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        const CodePoint c = codePointAt(text, at);
-        if (segmenter.boundaryBefore(of(c.value))) {
-            result << text.mid(start, at - start).toString();
-            start = at;
-        }
-        at += c.length;
+    for (qsizetype start = 0, end; start < text.size(); start = end) {
+        end = characterEnd(text, start);
+        result << text.mid(start, end - start).toString();
     }
-    if (start < text.size())
-        result << text.mid(start).toString();
     return result;
 }
 
 bool betweenCharacters(QStringView text, qsizetype position)
 {
-    if (position <= 0 || position >= text.size())
-        return true;
-    Segmenter segmenter;
-    for (qsizetype at = 0; at < text.size();) {
-        const CodePoint c = codePointAt(text, at);
-        const bool boundary = segmenter.boundaryBefore(of(c.value));
-        if (at >= position)
-            return at == position && boundary;
-        at += c.length;
-    }
-    return false;
+    qsizetype start = 0;
+    while (start < position && start < text.size())
+        start = characterEnd(text, start);
+    return start == position || position <= 0 || position >= text.size();
 }
 
 bool isDefaultIgnorable(char32_t c)
@@ -241,9 +243,10 @@ bool showsNothing(char32_t c)
 QString admissible(QStringView arriving, qsizetype room)
 {
     QString kept;
-    for (const QString &character : characters(arriving)) {
-        if (room-- <= 0)
-            break;
+    // Character by character, no further than there is room for.
+    for (qsizetype start = 0; start < arriving.size() && room-- > 0;) {
+        const QStringView character = arriving.mid(start, characterEnd(arriving, start) - start);
+        start += character.size();
         qsizetype end = 0;    // the end of what is kept of the character
         bool visible = false; // something in it besides format characters
         std::uint16_t previous = 0;
@@ -265,7 +268,7 @@ QString admissible(QStringView arriving, qsizetype room)
             end += c.length;
         }
         if (visible)
-            kept += QStringView(character).left(end);
+            kept += character.left(end);
         if (!visible || end < character.size())
             break;
     }
