@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +28,7 @@ namespace commandline {
 // too many arguments, PUZZLE is not a puzzle, its file cannot be read, or
 // standard input is closed for "-") and cli::ioFailed (--help or --version
 // could not be written).
-constexpr int noDisplay = 1; // no display could be opened (see app/messages.h)
+constexpr int noDisplay = 1; // no display could be opened (see startup/messages.h)
 
 // What the window opens with: the 81 cell texts of a puzzle given on the
 // command line, or nothing; and where.

@@ -2,10 +2,10 @@
 // puzzle to open the window with, a wrong command line, and no display at all.
 
 #include "app/commandline.h"
-#include "app/messages.h"
-#include "app/startup.h"
 #include "batchinprocess.h"
 #include "standardstreams.h"
+#include "startup/messages.h"
+#include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"

@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "startup/cli.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
