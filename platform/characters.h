@@ -3,9 +3,10 @@
 #include <QStringList>
 #include <QStringView>
 
-// Unicode as the program reads it: the version it ships (the Unicode
-// Character Database 15.0, as tests/data/unicode-cell.txt has it, compiled in),
-// never the toolkit's own tables, which are older (Qt 6.4 knows 14.0).
+// The characters a person sees and what a cell may hold are read from the
+// version of Unicode the program ships (the Unicode Character Database 15.0,
+// as tests/data/unicode-cell.txt has it, compiled in), never from the
+// toolkit's own tables, which are older (Qt 6.4 knows 14.0).
 
 // The characters of a text as a person sees them (extended grapheme clusters,
 // UAX #29): a letter with its accents, or an emoji, is one character, never
@@ -15,6 +16,11 @@ QStringList characters(QStringView text);
 // Whether `position` lies between two characters of `text` as a person sees
 // them (or at either end).
 bool betweenCharacters(QStringView text, qsizetype position);
+
+// `text` as a message may quote it: each code point that cannot be shown as it
+// is (a control character, which a terminal would act on, such as ESC, BEL or
+// NUL; a line break; a format character) written as its code, "\u001b".
+QString shownInMessage(QStringView text);
 
 // Whether a code point is default-ignorable (Unicode's property
 // Default_Ignorable_Code_Point): one a font shows as nothing, such as the

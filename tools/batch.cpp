@@ -6,6 +6,7 @@
 #include "board/boardio.h"
 #include "board/outcome.h"
 #include "platform/application.h"
+#include "platform/characters.h"
 #include "tools/batchparts.h"
 #include "tools/runexplainer.h"
 #include "window/puzzle.h"
@@ -132,7 +133,7 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     if (!number || jobs < 1 || jobs > maxJobs) {
         cli::complain(program, QStringLiteral("--jobs takes a number from 1 to %1, not '%2'")
                                    .arg(maxJobs)
-                                   .arg(parser.value(jobsOption)));
+                                   .arg(shownInMessage(parser.value(jobsOption))));
         return cli::badUsage;
     }
     if (parser.isSet(gridOption) && parser.isSet(verdictOption)) {
@@ -191,7 +192,7 @@ bool Input::openNext()
             m_name = QStringLiteral("(standard input)");
             m_device = m_streams.in;
         } else {
-            m_name = file;
+            m_name = shownInMessage(file);
             const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
             struct stat status;
             const int error = fd < 0                      ? errno
@@ -202,7 +203,7 @@ bool Input::openNext()
                 if (fd >= 0)
                     ::close(fd);
                 m_failure = QStringLiteral("cannot read '%1': %2")
-                                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                                .arg(m_name, QString::fromLocal8Bit(std::strerror(error)));
                 complain(m_streams.err, m_failure);
                 continue;
             }

@@ -114,7 +114,7 @@ private:
     const Options &m_options;
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
-    QString m_name; // the input being read, for the messages
+    QString m_name; // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;
