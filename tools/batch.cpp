@@ -12,7 +12,6 @@
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -27,20 +26,26 @@
 
 namespace batch {
 
-QString programName()
-{
-    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
-}
-
 namespace {
 
-// Says `text` on the error stream as one line: "PROGRAM: TEXT".
-void complain(QIODevice *err, const QString &text)
+// The name readCommandLine found in argv[0]: the one source of the name.
+QString &startedAs()
 {
-    writeAll(err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
+    static QString name;
+    return name;
 }
 
 } // namespace
+
+QString programName()
+{
+    return startedAs().isEmpty() ? QStringLiteral("vakkenwerk-batch") : startedAs();
+}
+
+void complain(QIODevice *err, const QString &text)
+{
+    writeAll(err, cli::messageLine(programName(), text));
+}
 
 std::variant<Options, int> readCommandLine(const QStringList &arguments,
                                            const cli::ClosedStreams &closed)
@@ -125,7 +130,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(workerOption);
 
-    const QString program = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    startedAs() = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    const QString program = programName();
     if (const auto status = cli::parse(parser, arguments, program, closed))
         return *status;
     bool number = false;
@@ -410,7 +416,6 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
     Outcome counted = outcome;
     counted.out.clear();
     counted.err.clear();
-    counted.nanoseconds = outcome.nanoseconds;
     m_counted.push_back(std::move(counted));
     m_sizes.push_back(outcome.out.size());
     // Written in pieces of 64 KiB, or of a thousand items for those with

@@ -165,7 +165,8 @@ struct Tally
 Tally run(const Options &options, const Streams &streams);
 
 // A worker of --jobs: runs the items that `streams.in` hands it as run()
-// would and writes their outcomes to `streams.out` (see batchformat.h).
+// would and writes their outcomes to `streams.out`, as the records of
+// batchparts.h (decodeItem, encodeOutcome).
 // Returns the exit status.
 int runAsWorker(const Options &options, const Streams &streams);
 
