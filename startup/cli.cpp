@@ -1,5 +1,7 @@
 #include "startup/cli.h"
 
+#include "platform/characters.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -44,10 +46,14 @@ QString versionLine(const QString &program)
              QStringLiteral(VAKKENWERK_FILE_VERSION));
 }
 
+QByteArray messageLine(const QString &program, const QString &text)
+{
+    return (program + QStringLiteral(": ") + text + u'\n').toUtf8();
+}
+
 void complain(const QString &program, const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+    std::fputs(messageLine(program, text).constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -98,8 +104,8 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
                          const QString &program, const ClosedStreams &closed, Style style)
 {
     if (!parser.parse(arguments)) {
-        complain(program,
-                 inOurStyle(parser.errorText()) + QStringLiteral(" (try --help)") + ending(style));
+        complain(program, shownInMessage(inOurStyle(parser.errorText())) +
+                              QStringLiteral(" (try --help)") + ending(style));
         return badUsage;
     }
     if (parser.isSet(QStringLiteral("help")))

@@ -6,13 +6,13 @@
 #include "board/boardio.h"
 #include "board/outcome.h"
 #include "platform/application.h"
+#include "platform/characters.h"
 #include "tools/batchparts.h"
 #include "tools/batchprogress.h"
 #include "tools/runexplainer.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -27,20 +27,26 @@
 
 namespace batch {
 
-QString programName()
-{
-    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
-}
-
 namespace {
 
-// Says `text` on the error stream as one line: "PROGRAM: TEXT".
-void complain(QIODevice *err, const QString &text)
+// The name readCommandLine found in argv[0]: the one source of the name.
+QString &startedAs()
 {
-    writeAll(err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
+    static QString name;
+    return name;
 }
 
 } // namespace
+
+QString programName()
+{
+    return startedAs().isEmpty() ? QStringLiteral("vakkenwerk-batch") : startedAs();
+}
+
+void complain(QIODevice *err, const QString &text)
+{
+    writeAll(err, cli::messageLine(programName(), text));
+}
 
 std::variant<Options, int> readCommandLine(const QStringList &arguments,
                                            const cli::ClosedStreams &closed)
@@ -125,7 +131,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(workerOption);
 
-    const QString program = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    startedAs() = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    const QString program = programName();
     if (const auto status = cli::parse(parser, arguments, program, closed))
         return *status;
     bool number = false;
@@ -133,7 +140,7 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     if (!number || jobs < 1 || jobs > maxJobs) {
         cli::complain(program, QStringLiteral("--jobs takes a number from 1 to %1, not '%2'")
                                    .arg(maxJobs)
-                                   .arg(parser.value(jobsOption)));
+                                   .arg(shownInMessage(parser.value(jobsOption))));
         return cli::badUsage;
     }
     if (parser.isSet(gridOption) && parser.isSet(verdictOption)) {
@@ -225,7 +232,7 @@ bool Input::openNext()
             m_name = QStringLiteral("(standard input)");
             m_device = m_streams.in;
         } else {
-            m_name = file;
+            m_name = shownInMessage(file);
             const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
             struct stat status;
             const int error = fd < 0                      ? errno
@@ -236,7 +243,7 @@ bool Input::openNext()
                 if (fd >= 0)
                     ::close(fd);
                 m_failure = QStringLiteral("cannot read '%1': %2")
-                                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                                .arg(m_name, QString::fromLocal8Bit(std::strerror(error)));
                 complain(m_streams.err, m_failure);
                 continue;
             }
@@ -445,7 +452,6 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
     Outcome counted = outcome;
     counted.out.clear();
     counted.err.clear();
-    counted.nanoseconds = outcome.nanoseconds;
     m_counted.push_back(std::move(counted));
     m_sizes.push_back(outcome.out.size());
     // Written in pieces of 64 KiB, or of a thousand items for those with

@@ -117,7 +117,7 @@ private:
     const Options &m_options;
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
-    QString m_name; // the input being read, for the messages
+    QString m_name; // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;
@@ -172,7 +172,8 @@ struct Tally
 Tally run(const Options &options, const Streams &streams);
 
 // A worker of --jobs: runs the items that `streams.in` hands it as run()
-// would and writes their outcomes to `streams.out` (see batchformat.h).
+// would and writes their outcomes to `streams.out`, as the records of
+// batchparts.h (decodeItem, encodeOutcome).
 // Returns the exit status.
 int runAsWorker(const Options &options, const Streams &streams);
 

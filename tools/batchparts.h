@@ -106,7 +106,11 @@ private:
 void runInWorkers(const Options &options, const Streams &streams, Input &input, Output &output,
                   Tally *tally);
 
-// The name this program was started under, for its messages.
+// The name this program was started under, for its messages: as the command
+// line given to readCommandLine has it, else "vakkenwerk-batch".
 QString programName();
+
+// Says `text` on the error stream as one line: "PROGRAM: TEXT".
+void complain(QIODevice *err, const QString &text);
 
 } // namespace batch
