@@ -23,7 +23,16 @@ public:
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
-    QObject *FindComponent(QStringView name) const { return m_components.find(name); }
+    QObject *FindComponent(QStringView name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
+#endif
+        return m_components.find(name);
+    }
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+    static void noteLookup(QStringView name);
+#endif
 
     // Where a window whose inside is `geometry`, with a frame of `margins` (title
     // bar and borders) around it, goes on a screen whose free area is
