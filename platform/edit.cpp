@@ -2,8 +2,10 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
+#include "platform/form.h"
 #include "platform/runhold.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -334,5 +336,26 @@ void TEdit::dropEvent(QDropEvent *event)
         event->ignore();
     } else {
         event->acceptProposedAction();
+    }
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    // Qt 6.4's QLineEdit leaves a change of the enabled state to QWidget, which
+    // repaints the edit and tells screen readers, building the edit's
+    // accessible interface to do so whether or not one listens. Here the
+    // window may take over the repaint (many cells change at once), and
+    // nothing is built for nobody.
+    if (event->type() != QEvent::EnabledChange) {
+        QLineEdit::changeEvent(event);
+        return;
+    }
+    if (!TForm::holdRepaint(this))
+        update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent accessible(this, changed);
+        QAccessible::updateAccessibility(&accessible);
     }
 }

@@ -248,6 +248,8 @@ int Thoofdblad::filledCells()
 // grid that holds one is no solution.
 void Thoofdblad::announceRun(int filledBefore)
 {
+    if (!QAccessible::isActive())
+        return; // nobody listens: the outcome is not worked out
     const int filledNow = filledCells();
     const int filledByRun = filledNow - filledBefore;
     QString text =
