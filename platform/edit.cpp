@@ -114,7 +114,10 @@ void TEdit::SetColor(const QColor &color)
         colours.setColor(QPalette::Text, Qt::white);
         colours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     }
-    setPalette(colours);
+    // Setting a palette that changes nothing still costs a palette change of
+    // the edit (a new edit in a light theme mostly has its colours already).
+    if (colours != palette())
+        setPalette(colours);
 }
 
 TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
