@@ -63,12 +63,9 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
 
 QString notACell(const QString &character, bool inGrid)
 {
-    const char32_t first = character.isEmpty() ? 0 : character.toUcs4().constFirst();
-    const QString shown = QChar::isPrint(first)
-                              ? character
-                              : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0'));
     return QStringLiteral("'%1' is not a cell (1–9, or %2 for an empty one)")
-        .arg(shown, inGrid ? QStringLiteral(". 0 - _") : QStringLiteral(". 0 -"));
+        .arg(character.isEmpty() ? QStringLiteral("\\u0000") : shownInMessage(character),
+             inGrid ? QStringLiteral(". 0 - _") : QStringLiteral(". 0 -"));
 }
 
 bool isDigit(const QString &text)

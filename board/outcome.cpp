@@ -110,7 +110,7 @@ QString deadEndSpoken(const DeadEnd &deadEnd)
         .arg(groupName(*deadEnd.group, deadEnd.number, true));
 }
 
-std::optional<QString> repeatSpoken(const QStringList &cells)
+std::optional<Repeat> firstRepeat(const QStringList &cells)
 {
     for (const Group group : groups) {
         for (int number = 1; number <= 9; ++number) {
@@ -120,34 +120,66 @@ std::optional<QString> repeatSpoken(const QStringList &cells)
                 ++seen[digitAt(cells, row, column)];
             }
             for (int digit = 1; digit <= 9; ++digit) {
-                if (seen[digit] > 1) {
-                    return QStringLiteral("%1 staat %2 keer in %3")
-                        .arg(digit)
-                        .arg(seen[digit] == 2 ? QStringLiteral("twee")
-                                              : QString::number(seen[digit]))
-                        .arg(groupName(group, number, true));
-                }
+                if (seen[digit] > 1)
+                    return Repeat{group, number, digit, seen[digit]};
             }
         }
     }
     return std::nullopt;
 }
 
-Verdict verdict(const Thoofdblad &window, bool givensContradict, bool runReported)
+QString repeatText(const Repeat &repeat)
 {
-    const int open = openCells(window);
-    QStringList parts;
-    if (givensContradict) {
-        parts << QStringLiteral("contradictory");
-    } else if (!runReported) {
-        if (const auto deadEnd = firstDeadEnd(window))
-            return {QStringLiteral("no solution: ") + deadEndText(*deadEnd), true};
+    return QStringLiteral("%1 stands %2 in %3")
+        .arg(repeat.digit)
+        .arg(repeat.times == 2 ? QStringLiteral("twice")
+                               : QStringLiteral("%1 times").arg(repeat.times))
+        .arg(groupName(repeat.group, repeat.number));
+}
+
+QString repeatSpoken(const Repeat &repeat)
+{
+    return QStringLiteral("%1 staat %2 keer in %3")
+        .arg(repeat.digit)
+        .arg(repeat.times == 2 ? QStringLiteral("twee") : QString::number(repeat.times))
+        .arg(groupName(repeat.group, repeat.number, true));
+}
+
+QString Verdict::text() const
+{
+    QString text = QStringLiteral("%1 filled, ").arg(filled);
+    if (repeat)
+        return text + QStringLiteral("no solution: ") + repeatText(*repeat);
+    if (deadEnd)
+        return text + QStringLiteral("no solution: ") + deadEndText(*deadEnd);
+    return text + (open == 0 ? QStringLiteral("solved") : QStringLiteral("%1 open").arg(open));
+}
+
+QString Verdict::spoken() const
+{
+    QString text = QString::number(filled) + (filled == 1 ? QStringLiteral(" vak ingevuld, ")
+                                                          : QStringLiteral(" vakken ingevuld, "));
+    if (repeat)
+        return text + QStringLiteral("geen oplossing: ") + repeatSpoken(*repeat);
+    if (deadEnd)
+        return text + QStringLiteral("geen oplossing: ") + deadEndSpoken(*deadEnd);
+    return text +
+           (open == 0 ? QStringLiteral("puzzel opgelost") : QStringLiteral("%1 open").arg(open));
+}
+
+Verdict verdict(const Thoofdblad &window, int filledBefore, bool runReported)
+{
+    const QStringList cells = cellTexts(window);
+    Verdict verdict;
+    verdict.open = openCells(window);
+    verdict.filled = 81 - verdict.open - filledBefore;
+    verdict.repeat = firstRepeat(cells);
+    if (!verdict.repeat && !runReported) {
+        verdict.deadEnd = firstDeadEnd(cells, [&window](int row, int column, int digit) {
+            return candidate(window, row, column, digit)->isChecked();
+        });
     }
-    if (open > 0)
-        parts << QStringLiteral("%1 open").arg(open);
-    if (parts.isEmpty())
-        parts << QStringLiteral("solved");
-    return {parts.join(QStringLiteral(", ")), false};
+    return verdict;
 }
 
 } // namespace board

@@ -15,6 +15,19 @@ QStringList characters(QStringView text)
     return result;
 }
 
+QString shownInMessage(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isPrint(c))
+            shown += QString::fromUcs4(&c, 1);
+        else
+            shown += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
 namespace {
 
 struct Range

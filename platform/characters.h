@@ -7,6 +7,11 @@
 // with its accents, or an emoji, is one character, never part of one.
 QStringList characters(QStringView text);
 
+// `text` as a message may quote it: each code point that cannot be shown as it
+// is (a control character, which a terminal would act on, such as ESC, BEL or
+// NUL; a line break; a format character) written as its code, "\u001b".
+QString shownInMessage(QStringView text);
+
 // Whether a code point is default-ignorable (Unicode's property
 // Default_Ignorable_Code_Point): one a font shows as nothing, such as the
 // joiners, the variation selectors, the Hangul fillers and the tags.

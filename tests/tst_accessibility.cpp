@@ -4,13 +4,13 @@
 // that keeps the states it read stays right), and the cells in reading order
 // in the accessibility tree.
 
-#include "app/startup.h"
 #include "platform/accessibleeventhold.h"
 #include "platform/announcement.h"
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
 #include "platform/runhold.h"
+#include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
 

@@ -6,6 +6,7 @@
 #include "board/boardio.h"
 #include "board/outcome.h"
 #include "platform/application.h"
+#include "platform/characters.h"
 #include "tools/batchparts.h"
 #include "tools/runexplainer.h"
 #include "window/puzzle.h"
@@ -97,6 +98,22 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
                        "candidate left, or a digit with no place left in a row, column or box), "
                        "for a person to read; the output reads back as input."));
     parser.addOption(gridOption);
+    const QCommandLineOption verdictOption(
+        QStringLiteral("verdict"),
+        QStringLiteral("Print one line a puzzle in place of its state: its line, the cells the run "
+                       "filled and the verdict, as --grid words it (\"line 3: 23 filled, 12 "
+                       "open\", \"FILE:1: 50 filled, solved\")."));
+    parser.addOption(verdictOption);
+    const QCommandLineOption progressOption(
+        QStringLiteral("progress"),
+        QStringLiteral("Say how far the run is on standard error, also where it is not a "
+                       "terminal (then a line now and then): the puzzles done, their rate, the "
+                       "time so far and, for input from files, the time left, and the verdicts "
+                       "so far. On a terminal this is the default, one line redrawn in place."));
+    parser.addOption(progressOption);
+    const QCommandLineOption noProgressOption(QStringLiteral("no-progress"),
+                                              QStringLiteral("Say nothing of the progress."));
+    parser.addOption(noProgressOption);
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"),
         QStringLiteral("Run the puzzles in N worker processes (1 to %1, default 1), handed out "
@@ -116,7 +133,17 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     if (!number || jobs < 1 || jobs > maxJobs) {
         cli::complain(program, QStringLiteral("--jobs takes a number from 1 to %1, not '%2'")
                                    .arg(maxJobs)
-                                   .arg(parser.value(jobsOption)));
+                                   .arg(shownInMessage(parser.value(jobsOption))));
+        return cli::badUsage;
+    }
+    if (parser.isSet(gridOption) && parser.isSet(verdictOption)) {
+        cli::complain(program, QStringLiteral("--grid and --verdict are two forms of output; "
+                                              "give one"));
+        return cli::badUsage;
+    }
+    if (parser.isSet(progressOption) && parser.isSet(noProgressOption)) {
+        cli::complain(program, QStringLiteral("--progress and --no-progress ask for opposite "
+                                              "things; give one"));
         return cli::badUsage;
     }
     Options options;
@@ -130,6 +157,10 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     options.shown = parser.isSet(shownOption);
     options.explain = parser.isSet(explainOption);
     options.grid = parser.isSet(gridOption);
+    options.verdict = parser.isSet(verdictOption);
+    options.progress = parser.isSet(progressOption)     ? Options::Progress::On
+                       : parser.isSet(noProgressOption) ? Options::Progress::Off
+                                                        : Options::Progress::Auto;
     options.jobs = jobs;
     options.worker = parser.isSet(workerOption);
     return options;
@@ -161,7 +192,7 @@ bool Input::openNext()
             m_name = QStringLiteral("(standard input)");
             m_device = m_streams.in;
         } else {
-            m_name = file;
+            m_name = shownInMessage(file);
             const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
             struct stat status;
             const int error = fd < 0                      ? errno
@@ -172,7 +203,7 @@ bool Input::openNext()
                 if (fd >= 0)
                     ::close(fd);
                 m_failure = QStringLiteral("cannot read '%1': %2")
-                                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                                .arg(m_name, QString::fromLocal8Bit(std::strerror(error)));
                 complain(m_streams.err, m_failure);
                 continue;
             }
@@ -256,6 +287,7 @@ Outcome Runner::run(const Item &item)
     outcome.err = contradictionLines(item, contradictions);
 
     board::enterPuzzle(*m_window, cells);
+    const int filledBefore = 81 - board::openCells(*m_window);
     m_report.clear();
     if (m_explainer)
         m_explainer->begin();
@@ -265,22 +297,28 @@ Outcome Runner::run(const Item &item)
     outcome.nanoseconds = timer.nsecsElapsed();
     outcome.ran = true;
 
-    outcome.filled = board::openCells(*m_window) == 0;
+    const board::Verdict judged = board::verdict(*m_window, filledBefore, !m_report.isEmpty());
+    outcome.filled = judged.open == 0;
+    outcome.noSolution = judged.noSolution();
+    const QString judgedLine = verdictLine(item, judged);
     // The explanation and the verdict are comments to a reader of puzzles, so
-    // that what is printed reads back as input.
+    // that what is printed reads back as input; the verdict ends the
+    // explanation, once.
     QString text;
     if (m_explainer) {
-        for (const QString &line : m_explainer->lines(!m_report.isEmpty()))
+        for (const QString &line : m_explainer->lines())
             text += QStringLiteral("# ") + line + u'\n';
     }
-    const board::Verdict judged =
-        board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
-    outcome.noSolution = judged.noSolution;
-    if (m_options.grid)
-        text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged.text) +
+    if (m_options.verdict) {
+        text += judgedLine + u'\n';
+    } else if (m_options.grid) {
+        text += board::gridText(board::cellTexts(*m_window)) + QStringLiteral("# ") + judgedLine +
                 QStringLiteral("\n\n");
-    else
+    } else {
+        if (m_explainer)
+            text += QStringLiteral("# ") + judgedLine + u'\n';
         text += board::stateText(*m_window) + u'\n';
+    }
     outcome.out = text.toUtf8();
     if (!m_report.isEmpty())
         outcome.err += reportLine(item, m_report);
@@ -320,9 +358,9 @@ QByteArray notRunLine(const QString &where, const QString &why)
     return (where + QStringLiteral(": not run: ") + why + u'\n').toUtf8();
 }
 
-QString verdict(const Item &item, const QString &judged)
+QString verdictLine(const Item &item, const board::Verdict &judged)
 {
-    return QStringLiteral("# ") + item.where + QStringLiteral(": ") + judged;
+    return item.where + QStringLiteral(": ") + judged.text();
 }
 
 // Output

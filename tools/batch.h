@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -39,6 +39,18 @@ struct Options
     bool shown = false;
     bool explain = false;
     bool grid = false;
+    bool verdict = false; // one verdict line a puzzle in place of its state
+    // The progress line on the error stream: Auto, where it is a terminal.
+    enum class Progress
+    {
+        Auto,
+        On,
+        Off
+    } progress = Progress::Auto;
+    // How often the progress is said at most: redrawn in place on a terminal,
+    // a line of its own elsewhere.
+    int redrawMilliseconds = 250;
+    int plainLineMilliseconds = 10000;
     int jobs = 1;
     bool worker = false; // one of the worker processes of --jobs
     QStringList files;   // the inputs in order, "-" standard input; none: standard input
@@ -58,7 +70,8 @@ struct Streams
     QIODevice *in = nullptr;
     QIODevice *out = nullptr;
     QIODevice *err = nullptr;
-    bool terminal = false; // standard input is a terminal
+    bool terminal = false;    // standard input is a terminal
+    bool errTerminal = false; // the error stream is a terminal
     // The program that a worker of --jobs runs (with --worker).
     QString workerProgram;
 };
@@ -101,7 +114,7 @@ private:
     const Options &m_options;
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
-    QString m_name; // the input being read, for the messages
+    QString m_name; // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;

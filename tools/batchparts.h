@@ -5,6 +5,7 @@
 // outcome is worded, the output, and what a worker and the pool say to each
 // other.
 
+#include "board/outcome.h"
 #include "platform/application.h"
 #include "tools/batch.h"
 
@@ -41,9 +42,10 @@ QByteArray contradictionLines(const Item &item, const QStringList &contradiction
 QByteArray reportLine(const Item &item, const QString &report);
 QByteArray lockedLine(const Item &item);
 QByteArray notRunLine(const QString &where, const QString &why);
-// --grid: the verdict after the grid, as a comment ("# line 3: 12 open"); see
-// board::verdict.
-QString verdict(const Item &item, const QString &judged);
+// What the run came to, with its line: "line 3: 23 filled, 12 open" (see
+// board::Verdict). --verdict prints it, --grid as a comment after the grid,
+// --explain as the explanation's last line.
+QString verdictLine(const Item &item, const board::Verdict &judged);
 
 // Output in pieces of at most 64 KiB: a failed write is kept as the reason
 // and nothing is written after it. The tally of what went into the buffer is

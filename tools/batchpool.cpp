@@ -131,6 +131,8 @@ bool Pool::startWorker()
         arguments << QStringLiteral("--explain");
     if (m_options.grid)
         arguments << QStringLiteral("--grid");
+    if (m_options.verdict)
+        arguments << QStringLiteral("--verdict");
     process->start(m_streams.workerProgram, arguments);
     if (!process->waitForStarted(-1)) {
         writeAll(m_streams.err, (programName() + QStringLiteral(": cannot start a worker: ") +

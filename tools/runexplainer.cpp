@@ -2,7 +2,6 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "board/outcome.h"
 
 #include "platform/checkbox.h"
 
@@ -38,20 +37,6 @@ void RunExplainer::begin()
     m_pass = 0;
     m_narrowed.fill(Narrowed{});
     m_lines.clear();
-}
-
-QStringList RunExplainer::lines(bool runReported) const
-{
-    QStringList all = m_lines;
-    const int open = board::openCells(m_window);
-    QStringList last;
-    if (open > 0)
-        last << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
-    if (const auto deadEnd = runReported ? std::nullopt : board::firstDeadEnd(m_window))
-        last << QStringLiteral("no solution: ") + board::deadEndText(*deadEnd);
-    if (!last.isEmpty())
-        all << last.join(QStringLiteral(", "));
-    return all;
 }
 
 void RunExplainer::passStarted(int pass)

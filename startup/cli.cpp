@@ -1,4 +1,6 @@
-#include "app/cli.h"
+#include "startup/cli.h"
+
+#include "platform/characters.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -98,8 +100,8 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
                          const QString &program, const ClosedStreams &closed, Style style)
 {
     if (!parser.parse(arguments)) {
-        complain(program,
-                 inOurStyle(parser.errorText()) + QStringLiteral(" (try --help)") + ending(style));
+        complain(program, shownInMessage(inOurStyle(parser.errorText())) +
+                              QStringLiteral(" (try --help)") + ending(style));
         return badUsage;
     }
     if (parser.isSet(QStringLiteral("help")))
