@@ -1,6 +1,7 @@
 #include "board/boardio.h"
 
 #include "board/board.h"
+#include "board/group.h"
 #include "platform/characters.h"
 #include "platform/checkbox.h"
 #include "window/puzzle.h"
@@ -92,19 +93,17 @@ QStringList contradictions(const QStringList &cells)
         const QChar d = digitAt(i);
         if (d.isNull())
             continue;
-        const int row = i / 9 + 1, column = i % 9 + 1;
-        const int box = (row - 1) / 3 * 3 + (column - 1) / 3 + 1;
+        const auto [row, column] = cellAt(i + 1);
         for (int j = i + 1; j < 81; ++j) {
             if (digitAt(j) != d)
                 continue;
-            const int otherRow = j / 9 + 1, otherColumn = j % 9 + 1;
+            const auto [otherRow, otherColumn] = cellAt(j + 1);
             QStringList groups;
-            if (otherRow == row)
-                groups << QStringLiteral("row %1").arg(row);
-            if (otherColumn == column)
-                groups << QStringLiteral("column %1").arg(column);
-            if ((otherRow - 1) / 3 * 3 + (otherColumn - 1) / 3 + 1 == box)
-                groups << QStringLiteral("box %1").arg(box);
+            for (const Group group : board::groups) {
+                const int number = groupOf(group, row, column);
+                if (groupOf(group, otherRow, otherColumn) == number)
+                    groups << groupName(group, number);
+            }
             if (groups.isEmpty())
                 continue;
             found << QStringLiteral("r%1c%2 and r%3c%4 both hold %5 in %6")

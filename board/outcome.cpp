@@ -11,31 +11,6 @@ namespace board {
 
 namespace {
 
-constexpr Group groups[] = {Group::Row, Group::Column, Group::Box};
-
-// Cell k (0..8) of group `number` of kind `group`, as (row, column).
-std::pair<int, int> cellOf(Group group, int number, int k)
-{
-    switch (group) {
-    case Group::Row:
-        return {number, k + 1};
-    case Group::Column:
-        return {k + 1, number};
-    case Group::Box:
-        break;
-    }
-    return {(number - 1) / 3 * 3 + k / 3 + 1, (number - 1) % 3 * 3 + k % 3 + 1};
-}
-
-// "row 3", or as a screen reader says it, "rij 3".
-QString groupName(Group group, int number, bool spoken = false)
-{
-    static const char *const names[2][3] = {{"row", "column", "box"}, {"rij", "kolom", "vierkant"}};
-    return QStringLiteral("%1 %2")
-        .arg(QLatin1String(names[spoken ? 1 : 0][static_cast<int>(group)]))
-        .arg(number);
-}
-
 // The digit 1..9 of a cell text, 0 for any other text.
 int digitOf(const QString &text)
 {
@@ -69,8 +44,8 @@ std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet
             for (int digit = 1; digit <= 9; ++digit) {
                 bool placed = false;
                 bool place = false;
-                for (int k = 0; k < 9 && !placed && !place; ++k) {
-                    const auto [row, column] = cellOf(group, number, k);
+                for (int i = 1; i <= 9 && !placed && !place; ++i) {
+                    const auto [row, column] = cellOf(group, number, i);
                     placed = digitAt(cells, row, column) == digit;
                     place = open(row, column) && candidate(row, column, digit);
                 }
@@ -107,7 +82,7 @@ QString deadEndSpoken(const DeadEnd &deadEnd)
     }
     return QStringLiteral("geen plaats meer voor %1 in %2")
         .arg(deadEnd.digit)
-        .arg(groupName(*deadEnd.group, deadEnd.number, true));
+        .arg(groupSpoken(*deadEnd.group, deadEnd.number));
 }
 
 std::optional<Repeat> firstRepeat(const QStringList &cells)
@@ -115,8 +90,8 @@ std::optional<Repeat> firstRepeat(const QStringList &cells)
     for (const Group group : groups) {
         for (int number = 1; number <= 9; ++number) {
             int seen[10] = {};
-            for (int k = 0; k < 9; ++k) {
-                const auto [row, column] = cellOf(group, number, k);
+            for (int i = 1; i <= 9; ++i) {
+                const auto [row, column] = cellOf(group, number, i);
                 ++seen[digitAt(cells, row, column)];
             }
             for (int digit = 1; digit <= 9; ++digit) {
@@ -142,7 +117,7 @@ QString repeatSpoken(const Repeat &repeat)
     return QStringLiteral("%1 staat %2 keer in %3")
         .arg(repeat.digit)
         .arg(repeat.times == 2 ? QStringLiteral("twee") : QString::number(repeat.times))
-        .arg(groupName(repeat.group, repeat.number, true));
+        .arg(groupSpoken(repeat.group, repeat.number));
 }
 
 QString Verdict::text() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/group.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +18,6 @@ class Thoofdblad;
 // place left there (no open cell of the group still has it as a candidate).
 // Either way no digits put into the open cells can complete the board.
 namespace board {
-
-// The groups of the board: rows, columns and boxes, each numbered 1..9 (boxes
-// in reading order: 1 2 3 along the top, 7 8 9 along the bottom).
-enum class Group
-{
-    Row,
-    Column,
-    Box
-};
 
 struct DeadEnd
 {

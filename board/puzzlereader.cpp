@@ -122,9 +122,11 @@ std::optional<QStringList> separatedMarks(const QString &line)
             else
                 kept << shown;
         }
-        // A row of nine empty fields is a row of nine empty cells (a row of
-        // tabs too, although it looks blank).
-        if (filled == 0 ? fields.size() == 9 : single * 2 > filled)
+        // A row of empty fields is a row of empty cells (a row of tabs too,
+        // although it looks blank) where it has about a row's number of them,
+        // one too few or too many among them; a blank line with a stray tab
+        // or comma stays blank.
+        if (filled == 0 ? fields.size() >= 8 : single * 2 > filled)
             return kept;
     }
     return std::nullopt;

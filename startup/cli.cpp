@@ -46,10 +46,14 @@ QString versionLine(const QString &program)
              QStringLiteral(VAKKENWERK_FILE_VERSION));
 }
 
+QByteArray messageLine(const QString &program, const QString &text)
+{
+    return (program + QStringLiteral(": ") + text + u'\n').toUtf8();
+}
+
 void complain(const QString &program, const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+    std::fputs(messageLine(program, text).constData(), stderr);
     std::fflush(stderr);
 }
 

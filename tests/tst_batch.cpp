@@ -828,9 +828,7 @@ void TestBatch::inputOrOutputFailureIsAnError()
     }
     QCOMPARE(batch::main({QStringLiteral("vakkenwerk-batch")}, streams), 3);
     const QString err = QString::fromUtf8(memory.errors.data());
-    const QString program =
-        cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
-    QVERIFY2(err.contains(program + message), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("vakkenwerk-batch") + message), qPrintable(err));
 }
 
 // With --paste, a line is as long as its characters: 81 of the longest emoji

@@ -91,7 +91,6 @@ private:
     qint64 m_read = 0;                // items read
     qint64 m_written = 0;             // items written
     bool m_inputEnded = false;
-    bool m_stopping = false;
     bool m_finished = false;
     QEventLoop m_loop;
     std::unique_ptr<QSocketNotifier> m_inputNotifier;
@@ -135,9 +134,7 @@ bool Pool::startWorker()
         arguments << QStringLiteral("--verdict");
     process->start(m_streams.workerProgram, arguments);
     if (!process->waitForStarted(-1)) {
-        writeAll(m_streams.err, (programName() + QStringLiteral(": cannot start a worker: ") +
-                                 process->errorString() + u'\n')
-                                    .toUtf8());
+        complain(m_streams.err, QStringLiteral("cannot start a worker: ") + process->errorString());
         m_tally->workerError = process->errorString();
         m_mayStart = false;
         return false;
@@ -185,11 +182,10 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
                                 : QStringLiteral("exit status %1").arg(exitCode);
         const QString died = QStringLiteral("worker %1 died (%2)").arg(worker.number).arg(why);
         m_tally->workerError = died;
-        writeAll(m_streams.err,
-                 (programName() + QStringLiteral(": ") + died +
-                  QStringLiteral("; the %1 puzzle(s) it had not finished are named as not run\n")
-                      .arg(worker.handed.size()))
-                     .toUtf8());
+        complain(m_streams.err,
+                 died +
+                     QStringLiteral("; the %1 puzzle(s) it had not finished are named as not run")
+                         .arg(worker.handed.size()));
         for (const Handed &handed : worker.handed) {
             Outcome outcome;
             outcome.notRun = true;
@@ -207,7 +203,6 @@ void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status
 
 void Pool::stop()
 {
-    m_stopping = true;
     m_finished = true;
     for (auto &worker : m_workers) {
         if (worker->process->state() != QProcess::NotRunning) {
@@ -302,11 +297,8 @@ void Pool::step()
         }
         m_loop.quit();
     } else if (!m_waiting.empty() && alive() == 0) {
-        const QString where = m_waiting.empty() ? QString() : m_waiting.front().where;
-        writeAll(m_streams.err,
-                 (programName() + QStringLiteral(": no worker is left to run the puzzles") +
-                  (where.isEmpty() ? QString() : QStringLiteral(" from %1 on").arg(where)) + u'\n')
-                     .toUtf8());
+        complain(m_streams.err, QStringLiteral("no worker is left to run the puzzles from %1 on")
+                                    .arg(m_waiting.front().where));
         if (m_tally->workerError.isEmpty())
             m_tally->workerError = QStringLiteral("no worker left");
         stop();

@@ -33,9 +33,8 @@ public:
     const QStringList &lines() const { return m_lines; }
 
     void passStarted(int pass) override;
-    void checkStarted(Thoofdblad::GroupKind kind) override;
-    void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
-                      int digit) override;
+    void checkStarted(board::Group kind) override;
+    void hiddenSingle(board::Group kind, int group, int row, int column, int digit) override;
     void digitWritten(int row, int column, int digit) override;
 
 private:
@@ -43,14 +42,14 @@ private:
     struct Narrowed
     {
         int digit = 0; // 0: none
-        Thoofdblad::GroupKind kind = Thoofdblad::GroupKind::Box;
+        board::Group kind = board::Group::Box;
         int group = 0;
         int pass = 0;
     };
 
     Thoofdblad &m_window;
     int m_pass = 0;
-    Thoofdblad::GroupKind m_check = Thoofdblad::GroupKind::Box;
+    board::Group m_check = board::Group::Box;
     std::array<Narrowed, 82> m_narrowed{}; // by cell number
     QStringList m_lines;
 };

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "board/group.h"
 #include "board/lookup.h"
 #include "board/outcome.h"
 #include "platform/application.h"
@@ -284,8 +285,7 @@ void Thoofdblad::describeCell(int n)
     findCell(n);
     QString description;
     if (m_runSinceReset && currentCell->text().isEmpty()) {
-        const int R = (n - 1) / 9 + 1;
-        const int C = (n - 1) % 9 + 1;
+        const auto [R, C] = board::cellAt(n);
         QStringList digits;
         for (int digit = 1; digit <= 9; ++digit) {
             findCandidateOf(R, C, digit);
