@@ -68,6 +68,9 @@ public:
     // Why the device could not be read.
     QString errorString() const { return m_device->errorString(); }
 
+    // The bytes read from the device that no line given out has taken yet.
+    qsizetype buffered() const { return m_buffer.size() - m_start; }
+
     // Hands the line that next() gave to `reader`: fed as a line, or refused
     // as too long, in the words both programs use.
     static QList<PuzzleReader::Item> feed(PuzzleReader &reader, Result result,

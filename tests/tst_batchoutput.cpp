@@ -24,6 +24,7 @@ class TestBatchOutput : public QObject
 private slots:
     void verdictIsOneLineAPuzzle();
     void verdictIsTheSameInEveryOutput();
+    void progressIsSaidBesideTheMessages();
 };
 
 namespace {
@@ -72,6 +73,36 @@ QString inEnglish(QString spoken)
     for (const auto &[dutch, english] : phrases)
         spoken.replace(QRegularExpression(QLatin1String(dutch)), QLatin1String(english));
     return spoken;
+}
+
+// Runs the batch companion in this process as runInProcess does, saying its
+// progress as often as it can: the error stream a terminal or not.
+int runSayingProgress(const QStringList &arguments, const QByteArray &input, bool errTerminal,
+                      QString *out, QString *err)
+{
+    auto options =
+        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
+    if (!std::holds_alternative<batch::Options>(options))
+        return -1;
+    batch::Options &chosen = std::get<batch::Options>(options);
+    chosen.redrawMilliseconds = 0;
+    chosen.plainLineMilliseconds = 0;
+    QByteArray in = input;
+    QBuffer inBuffer(&in), outBuffer, errBuffer;
+    inBuffer.open(QIODevice::ReadOnly);
+    outBuffer.open(QIODevice::WriteOnly);
+    errBuffer.open(QIODevice::WriteOnly);
+    batch::Streams streams;
+    streams.in = &inBuffer;
+    streams.out = &outBuffer;
+    streams.err = &errBuffer;
+    streams.errTerminal = errTerminal;
+    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    batch::Tally tally = batch::run(chosen, streams);
+    const int status = batch::summarise(tally, &errBuffer);
+    *out = QString::fromUtf8(outBuffer.data());
+    *err = QString::fromUtf8(errBuffer.data());
+    return status;
 }
 
 } // namespace
@@ -179,6 +210,70 @@ void TestBatchOutput::verdictIsTheSameInEveryOutput()
         window.startknop->click();
         const QString spoken = board::verdict(window, filledBefore).spoken();
         QCOMPARE(QStringLiteral("line %1: ").arg(i + 1) + inEnglish(spoken), verdicts[i]);
+    }
+}
+
+// The progress as often as it can be said, on a terminal (a line redrawn in
+// place) and elsewhere (--progress: a line each time): every message and the
+// summary come whole and at the start of a line, and the counts are those of
+// the verdicts; with workers too. Nowhere, unasked, where standard error is no
+// terminal.
+void TestBatchOutput::progressIsSaidBesideTheMessages()
+{
+    QString clash = workedexample::puzzle;
+    clash[0] = u'8';
+    QByteArray input;
+    for (int i = 0; i < 12; ++i)
+        input += (i % 4 == 1   ? QString(81, u'.')
+                  : i % 4 == 2 ? clash
+                  : i % 4 == 3 ? spoilt + QStringLiteral("\nno puzzle")
+                               : workedexample::puzzle)
+                     .toLatin1() +
+                 '\n';
+    QString quietOut, quietErr;
+    QCOMPARE(runSayingProgress({QStringLiteral("--verdict")}, input, false, &quietOut, &quietErr),
+             1);
+    QVERIFY2(!quietErr.contains(QStringLiteral(" done, ")), qPrintable(quietErr));
+    const QString summary = quietErr.section(u'\n', -2).section(QStringLiteral(", median"), 0, 0);
+    const QRegularExpression frame(QStringLiteral(
+        "(\\d+) done, \\d+/s, \\d+:\\d\\d so far; (\\d+) solved, (\\d+) open, (\\d+) no solution"));
+    const QString last = QStringLiteral("12 done, .*; 3 solved, 3 open, 6 no solution");
+
+    for (const QStringList &jobs : {QStringList(), QStringList{"--jobs", "2"}}) {
+        QString out, err;
+        QCOMPARE(runSayingProgress(QStringList{"--verdict"} + jobs, input, true, &out, &err), 1);
+        QCOMPARE(out, quietOut);
+        // Each drawing of the line starts with a carriage return and ends by
+        // clearing the rest; a message clears it first. Without the drawings
+        // and their clearing, the messages are as without progress.
+        QString messages = err;
+        messages.remove(QRegularExpression(QStringLiteral("(\r[^\r\n]*\x1b\\[K)+\r\x1b\\[K")));
+        QVERIFY2(!messages.contains(u'\r') && !messages.contains(u'\x1b'), qPrintable(messages));
+        QCOMPARE(messages.section(QStringLiteral(", median"), 0, 0),
+                 quietErr.section(QStringLiteral(", median"), 0, 0));
+        QVERIFY2(
+            err.contains(QRegularExpression(u'\r' + last + QStringLiteral("\x1b\\[K\r\x1b\\[K") +
+                                            QRegularExpression::escape(summary))),
+            qPrintable(err));
+
+        QCOMPARE(runSayingProgress(QStringList{"--verdict", "--progress"} + jobs, input, false,
+                                   &out, &err),
+                 1);
+        QCOMPARE(out, quietOut);
+        QStringList said = err.split(u'\n');
+        const QStringList progress =
+            said.filter(QRegularExpression(QStringLiteral("^[^:]+: ") + frame.pattern() + u'$'));
+        QCOMPARE(progress.size(), 15); // at each puzzle and each line that is no puzzle
+        QVERIFY2(progress.last().contains(QRegularExpression(last)), qPrintable(progress.last()));
+        for (const QString &line : progress)
+            said.removeOne(line);
+        QCOMPARE(said.join(u'\n').section(QStringLiteral(", median"), 0, 0),
+                 quietErr.section(QStringLiteral(", median"), 0, 0));
+
+        QCOMPARE(runSayingProgress(QStringList{"--verdict", "--no-progress"} + jobs, input, true,
+                                   &out, &err),
+                 1);
+        QVERIFY2(!err.contains(QStringLiteral(" done, ")), qPrintable(err));
     }
 }
 

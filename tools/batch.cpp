@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/characters.h"
 #include "tools/batchparts.h"
+#include "tools/batchprogress.h"
 #include "tools/runexplainer.h"
 #include "window/puzzle.h"
 
@@ -179,6 +180,39 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
 Input::Input(const Options &options, const Streams &streams)
     : m_options(options), m_streams(streams)
 {
+    const QStringList files =
+        m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
+    const auto *in = dynamic_cast<const FileDescriptorDevice *>(m_streams.in);
+    for (const QString &file : files) {
+        struct stat status;
+        const bool known = file == u"-" ? in && ::fstat(in->descriptor(), &status) == 0
+                                        : ::stat(QFile::encodeName(file).constData(), &status) == 0;
+        if (!known || !S_ISREG(status.st_mode)) {
+            m_sizes.clear();
+            return;
+        }
+        if (file == u"-")
+            m_startOffset = std::max<qint64>(0, ::lseek(in->descriptor(), 0, SEEK_CUR));
+        m_sizes.push_back(status.st_size);
+    }
+}
+
+std::optional<double> Input::fractionRead() const
+{
+    qint64 total = -m_startOffset;
+    for (const qint64 size : m_sizes)
+        total += size;
+    if (m_sizes.empty() || total <= 0)
+        return std::nullopt;
+    if (m_ended)
+        return 1.0;
+    // The inputs before the one being read, and how far that one is read.
+    qint64 read = -m_startOffset;
+    for (qsizetype i = 0; i + 1 < m_nextFile && i < qsizetype(m_sizes.size()); ++i)
+        read += m_sizes[i];
+    if (const int fd = descriptor(); fd >= 0)
+        read += std::max<qint64>(0, ::lseek(fd, 0, SEEK_CUR) - m_lines->buffered());
+    return std::clamp(double(read) / double(total), 0.0, 1.0);
 }
 
 Input::~Input() = default;
@@ -414,6 +448,8 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
         return false;
     if (!outcome.err.isEmpty())
         writeAll(err, outcome.err);
+    if (m_progress)
+        m_progress->count(outcome);
     m_held += outcome.out;
     Outcome counted = outcome;
     counted.out.clear();
@@ -534,11 +570,17 @@ std::optional<Outcome> OutcomeParser::next()
 
 // Running
 
-Tally run(const Options &options, const Streams &streams)
+Tally run(const Options &options, const Streams &given)
 {
     Tally tally;
+    // Everything said on the error stream passes the progress line.
+    ProgressStream progress(given.err, ProgressStream::modeFor(options, given), options);
+    Streams streams = given;
+    streams.err = &progress;
     Input input(options, streams);
+    progress.setFractionRead([&input]() { return input.fractionRead(); });
     Output output(streams.out);
+    output.setProgress(&progress);
     const bool readsInput = options.files.isEmpty() || options.files.contains(QStringLiteral("-"));
     if (streams.terminal && readsInput)
         complain(streams.err, QStringLiteral("reading puzzles from standard input, the terminal; "
@@ -560,6 +602,7 @@ Tally run(const Options &options, const Streams &streams)
         }
     }
     output.flush(&tally);
+    progress.finish();
     if (output.failed())
         tally.ioError = output.error();
     else if (!input.failure().isEmpty())

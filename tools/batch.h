@@ -107,6 +107,9 @@ public:
     const QString &failure() const { return m_failure; }
     // The descriptor to wait on after NotYet, or -1.
     int descriptor() const;
+    // How much of the input has been read, 0 to 1, where its size is known
+    // (files, or standard input from one).
+    std::optional<double> fractionRead() const;
 
 private:
     bool openNext();
@@ -122,6 +125,10 @@ private:
     QList<PuzzleReader::Item> m_ready;
     QString m_failure;
     bool m_ended = false;
+    // The sizes of the inputs, in bytes, for fractionRead(); none where one
+    // is not a file.
+    std::vector<qint64> m_sizes;
+    qint64 m_startOffset = 0; // where standard input stood at the start
 };
 
 // What one item came to: the text for standard output and standard error,

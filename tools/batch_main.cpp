@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     streams.out = &out;
     streams.err = &err;
     streams.terminal = ::isatty(STDIN_FILENO) == 1;
+    streams.errTerminal = ::isatty(STDERR_FILENO) == 1;
     streams.workerProgram = QCoreApplication::applicationFilePath();
     return batch::main(QCoreApplication::arguments(), streams, closed);
 }

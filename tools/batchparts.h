@@ -15,6 +15,9 @@
 
 class Thoofdblad;
 class RunExplainer;
+namespace batch {
+class ProgressStream;
+}
 
 namespace batch {
 
@@ -55,6 +58,9 @@ class Output
 public:
     explicit Output(QIODevice *device) : m_device(device) {}
 
+    // Counts each outcome put as done, for the progress line.
+    void setProgress(ProgressStream *progress) { m_progress = progress; }
+
     // Adds an outcome's output (its reports go to `err` at once) and counts it
     // once written. Returns false once the output failed.
     bool put(const Outcome &outcome, QIODevice *err, Tally *tally);
@@ -65,6 +71,7 @@ public:
 
 private:
     QIODevice *m_device;
+    ProgressStream *m_progress = nullptr;
     QByteArray m_held;
     std::vector<Outcome> m_counted; // what the held bytes count for (their text dropped)
     std::vector<qsizetype> m_sizes; // and how many bytes each
