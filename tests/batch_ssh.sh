@@ -110,7 +110,7 @@ total "$work/one-verdicts" >"$work/one-total"
 # The recipe, one job slot here and one over ssh, in blocks small enough that
 # each slot runs several.
 recipe() {
-    parallel --will-cite --pipepart -a "$work/in" --block 20k --keep-order --bar \
+    parallel --will-cite --pipepart -a "$work/in" --block 5k --keep-order --bar \
         -S "1/:,1/$user@127.0.0.1" --ssh "$ssh" "$batch" --paste "$@" 2>"$work/recipe.err"
 }
 started=$(date +%s.%N)
