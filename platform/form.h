@@ -6,8 +6,11 @@ class TCheckBox;
 class TCheckBoxPanel;
 class WindowPlacement;
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStringView>
+
+#include <utility>
 
 #include <vector>
 
@@ -25,11 +28,46 @@ public:
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
-    QObject *FindComponent(QStringView name) const { return m_components.find(name); }
+    QObject *FindComponent(QStringView name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
+#endif
+        return m_components.find(name);
+    }
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+    static void noteLookup(QStringView name);
+#endif
 
     // What places the window on the screen (the scroll bars still reach every
     // control of a window made smaller there).
-    WindowPlacement *placement() const { return m_placement; }
+    WindowPlacement *placement() const
+    {
+        return m_placement;
+    }
+
+    // Runs `change`, which changes the look of many controls at once (the
+    // enabled state of the cells, say), and then asks for one repaint of the
+    // area where they changed, rather than one piece for each control: a control
+    // that asks holdRepaint meanwhile leaves its repaint to this.
+    template <class Change> void changeAtOnce(Change &&change)
+    {
+        if (m_changingAtOnce) { // within an enclosing call
+            change();
+            return;
+        }
+        m_changingAtOnce = true;
+        const auto repaint = qScopeGuard([this] {
+            m_changingAtOnce = false;
+            widget()->update(std::exchange(m_heldArea, QRect()));
+        });
+        change();
+    }
+
+    // Whether the window of `control` (one of its controls) is changing controls
+    // at once: then it takes over the control's repaint, and the control asks
+    // for none of its own.
+    static bool holdRepaint(const QWidget *control);
 
 protected:
     // Disabling the focused control leaves no control focused (the window
@@ -104,5 +142,7 @@ private:
     std::vector<PanelInView> m_panelsInView;
 
     ComponentIndex m_components;
-    WindowPlacement *m_placement; // a child
+    WindowPlacement *m_placement;  // a child
+    bool m_changingAtOnce = false; // see changeAtOnce
+    QRect m_heldArea;              // where controls changed meanwhile, in the content's coordinates
 };
