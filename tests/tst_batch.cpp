@@ -297,7 +297,8 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' +
                               QString(80, u'0')));
     QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 cells")), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")),
+    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, run: 2, written: 2, not run: 0, "
+                                         "filled completely: 1")),
              qPrintable(err));
 }
 
@@ -324,7 +325,8 @@ void TestBatch::mixedInputGivesWhatLinesGive()
         QStringLiteral("line %1: not a puzzle: has 4 cells, a grid row has 9 and a puzzle line 81\n"
                        "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
                        "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
-                       "puzzles read: 4, filled completely: 2, contradictory: 1, no solution: 0\n");
+                       "puzzles read: 4, run: 4, written: 4, not run: 0, filled completely: 2, "
+                       "contradictory: 1, no solution: 0\n");
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
@@ -591,8 +593,8 @@ void TestBatch::noSolutionIsTold()
             qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("\n# line 1: solved\n")), qPrintable(out));
         QCOMPARE(withoutFigures(err),
-                 QStringLiteral("puzzles read: 2, filled completely: 1, contradictory: 0, "
-                                "no solution: 1\n"));
+                 QStringLiteral("puzzles read: 2, run: 2, written: 2, not run: 0, filled "
+                                "completely: 1, contradictory: 0, no solution: 1\n"));
     }
     QString out, err;
     QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
@@ -879,7 +881,8 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(err.contains(QStringLiteral(
                  "line 1: not a puzzle: has more than 81 characters, a puzzle has 81")),
              qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("puzzles read: 1, filled completely: 1")),
+    QVERIFY2(err.contains(QStringLiteral(
+                 "puzzles read: 1, run: 1, written: 1, not run: 0, filled completely: 1")),
              qPrintable(err));
     QVERIFY(out.startsWith(QStringLiteral("123456789")));
     const qint64 peak = peakMemory(err);
@@ -913,10 +916,19 @@ void TestBatch::failedOutputStopsTheRun()
     QVERIFY2(err.contains(QStringLiteral(": cannot write standard output: No space left on "
                                          "device\n")),
              qPrintable(err));
-    const auto read = QRegularExpression(QStringLiteral("puzzles read: (\\d+),")).match(err);
-    QVERIFY2(read.hasMatch(), qPrintable(err));
-    QCOMPARE(read.captured(1).toLongLong(), full.written.size() / lineBytes);
-    QVERIFY2(full.written.size() / lineBytes <= 40, qPrintable(err));
+    const auto counts =
+        QRegularExpression(QStringLiteral("puzzles read: (\\d+), run: (\\d+), written: (\\d+),"))
+            .match(err);
+    QVERIFY2(counts.hasMatch(), qPrintable(err));
+    const qint64 whole = full.written.size() / lineBytes;
+    QCOMPARE(counts.captured(3).toLongLong(), whole);
+    QVERIFY2(whole <= 40, qPrintable(err));
+    QVERIFY(counts.captured(2).toLongLong() >= whole);
+    QVERIFY(counts.captured(1).toLongLong() >= counts.captured(2).toLongLong());
+    // Where the output is complete, as --from takes it.
+    QVERIFY2(err.contains(QStringLiteral(": written up to line %1; --from %1 goes on from there\n")
+                              .arg(whole + 1)),
+             qPrintable(err));
     // 3000 runs take some seconds; the stop does not wait for them.
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -960,13 +972,18 @@ void TestBatch::killedWorkerIsCounted()
         QRegularExpression(QStringLiteral(": (worker \\d+ died) \\(killed by signal 9")).match(err);
     QVERIFY2(died.hasMatch(), qPrintable(err));
     const auto summary =
-        QRegularExpression(QStringLiteral("puzzles read: (\\d+),.* not run: (\\d+),")).match(err);
+        QRegularExpression(
+            QStringLiteral("puzzles read: %1, run: (\\d+), written: (\\d+), not run: "
+                           "(\\d+),")
+                .arg(count))
+            .match(err);
     QVERIFY2(summary.hasMatch(), qPrintable(err));
     const QStringList named =
         err.split(u'\n').filter(QStringLiteral(": not run: ") + died.captured(1));
     const int results = int(output.written.count('\n'));
     QCOMPARE(summary.captured(1).toInt(), results);
-    QCOMPARE(summary.captured(2).toInt(), named.size());
+    QCOMPARE(summary.captured(2).toInt(), results);
+    QCOMPARE(summary.captured(3).toInt(), named.size());
     QVERIFY(!named.isEmpty());
     QCOMPARE(results + named.size(), count);
 }
@@ -996,8 +1013,8 @@ void TestBatch::filesAreReadAsTheirConcatenation()
                  a.fileName() +
                      QStringLiteral(":2: not a puzzle: has 5 cells, a grid row has 9 and a "
                                     "puzzle line 81\n"
-                                    "puzzles read: 2, filled completely: 1, "
-                                    "contradictory: 0, no solution: 0\n"));
+                                    "puzzles read: 2, run: 2, written: 2, not run: 0, "
+                                    "filled completely: 1, contradictory: 0, no solution: 0\n"));
     }
     QCOMPARE(runInProcess({folder.filePath(QStringLiteral("missing.txt")), a.fileName()}, {},
                           &filesOut, &filesErr),
