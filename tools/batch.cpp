@@ -211,8 +211,6 @@ bool Input::openNext()
         const QString file = files.at(m_nextFile++);
         if (m_input < m_options.fromInput)
             continue; // passed over whole (--from), not even opened
-        if (m_beforeOpening && m_input > 0)
-            m_beforeOpening();
         m_file.reset();
         if (file == u"-") {
             m_name = QStringLiteral("(standard input)");
@@ -659,9 +657,8 @@ Tally run(const Options &options, const Streams &streams)
         runInWorkers(options, streams, input, output, &tally);
     } else {
         Runner runner(options);
-        // What is done is written before the next input is opened, and
-        // before waiting for more of one.
-        input.beforeOpening([&output, &tally]() { output.flush(&tally); });
+        // What is done is written before waiting for more input (a FIFO that
+        // has no writer yet gives nothing for now, see Input::openNext).
         for (Item item; !StopSignals::caught();) {
             const Input::State state = input.next(&item, false);
             if (state == Input::State::NotYet) {

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,10 +106,6 @@ public:
     // The descriptor to wait on after NotYet, or -1.
     int descriptor() const;
 
-    // Called before each input after the first is opened (to write what is
-    // done, so that an input that keeps the reading waiting holds back none of it).
-    void beforeOpening(std::function<void()> call) { m_beforeOpening = std::move(call); }
-
     // Where the run begins, as --from takes it.
     QString start() const;
 
@@ -122,8 +117,7 @@ private:
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
     qsizetype m_input = 0; // the index of the input being read
-    std::function<void()> m_beforeOpening;
-    QString m_name; // the input being read, for the messages
+    QString m_name;        // the input being read, for the messages
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;

@@ -53,7 +53,6 @@ public:
 
     void run()
     {
-        m_input.beforeOpening([this]() { writeDone(); });
         if (StopSignals::descriptor() >= 0) {
             m_stopNotifier =
                 std::make_unique<QSocketNotifier>(StopSignals::descriptor(), QSocketNotifier::Read);
@@ -65,7 +64,6 @@ public:
         pump();
         if (!m_finished)
             m_loop.exec();
-        m_input.beforeOpening({});
     }
 
 private:
@@ -366,12 +364,10 @@ void Pool::step()
     const qint64 chunk = m_options.chunk;
     const qint64 jobs = m_options.jobs;
     // Read: no further ahead of the output than a few chunks a worker.
-    while (!m_inputEnded && !m_finished && qint64(m_waiting.size()) < 2 * chunk * jobs &&
+    while (!m_inputEnded && qint64(m_waiting.size()) < 2 * chunk * jobs &&
            m_read - m_written < 4 * chunk * jobs) {
         Item item;
         const Input::State state = m_input.next(&item, false);
-        if (m_finished)
-            return; // the output failed while what was done was written
         if (state == Input::State::NotYet) {
             if (!m_inputNotifier) {
                 m_inputNotifier =
