@@ -1308,57 +1308,69 @@ void TestBatch::fromGoesOnWhereTheOutputStopped()
 
 // Memory stays bounded with input from a real pipe, read as it comes: the
 // input is read no further ahead of what is written than a few chunks a
-// worker, however fast it comes. Measured at every write of the output: the
-// bytes a writer thread has put into the pipe, against those of the puzzles
-// written, less what the pipe and the line reader hold.
+// worker, however fast it comes, and text that is no puzzle, which waits
+// behind the puzzles before it, is no exception. Two puzzles, 100,000 lines
+// of text and two puzzles, while the workers take two seconds to start:
+// when the first result is written, the bytes a writer thread has put into
+// the pipe are at most what may be read ahead, what the pipe and the line
+// reader hold, and the writer's piece.
 void TestBatch::readAheadIsBoundedOnAPipe()
 {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     int pipeEnds[2];
     QVERIFY(::pipe2(pipeEnds, O_CLOEXEC) == 0);
-    const QByteArray line = workedexample::puzzle.toLatin1() + '\n';
-    const int count = 20000;
+    const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
+    const QByteArray junk = QByteArray("12345\n").repeated(1000);
+    const int pieces = 100;
     std::atomic<qint64> fed{0};
     std::thread writer([&]() {
-        sigset_t brokenPipe; // once the run has stopped, the write fails rather than signals
-        sigemptyset(&brokenPipe);
-        sigaddset(&brokenPipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-        const QByteArray piece = line.repeated(50);
-        for (int i = 0; i < count / 50; ++i) {
-            if (::write(pipeEnds[1], piece.constData(), piece.size()) != piece.size())
-                break;
-            fed += piece.size();
-        }
+        const auto put = [&](const QByteArray &piece) {
+            for (qsizetype done = 0; done < piece.size();) {
+                const ssize_t wrote =
+                    ::write(pipeEnds[1], piece.constData() + done, size_t(piece.size() - done));
+                if (wrote <= 0)
+                    return;
+                done += wrote;
+                fed += wrote;
+            }
+        };
+        put(puzzle + puzzle);
+        for (int i = 0; i < pieces; ++i)
+            put(junk);
+        put(puzzle + puzzle);
         ::close(pipeEnds[1]);
     });
-    const qint64 lineBytes = 81 + 1 + 81 + 1 + 729 + 1;
-    FailingDevice output(400 * lineBytes);
-    qint64 furthest = 0; // ahead of what is written, in input bytes
+    FailingDevice output(std::numeric_limits<qint64>::max());
+    qint64 fedAtFirstResult = -1;
     output.onWrite = [&]() {
-        furthest = std::max(furthest, fed - output.written.size() / lineBytes * line.size());
+        if (fedAtFirstResult < 0)
+            fedAtFirstResult = fed;
     };
+    QBuffer errors;
+    errors.open(QIODevice::WriteOnly);
     {
-        FileDescriptorDevice in(pipeEnds[0], QIODevice::ReadOnly);
-        QBuffer errors;
-        errors.open(QIODevice::WriteOnly);
+        FileDescriptorDevice in(pipeEnds[0], QIODevice::ReadOnly, true);
         batch::Streams streams;
         streams.in = &in;
         streams.out = &output;
         streams.err = &errors;
-        streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+        streams.workerProgram = standInWorker(folder, "sleep 2\nexec \"$BATCH\" \"$@\"");
         batch::Options options;
         options.jobs = 2;
-        batch::run(options, streams);
-        ::close(pipeEnds[0]);
+        batch::Tally tally = batch::run(options, streams);
+        QCOMPARE(batch::summarise(tally, &errors), 1);
     }
     writer.join();
-    QVERIFY(output.written.size() >= 300 * lineBytes);
-    // Read ahead: four chunks of 16 a worker; held: the pipe's 64 KiB, the
-    // line reader's piece of 64 KiB and the writer's piece.
-    const qint64 bound = 4 * 16 * 2 * line.size() + 64 * 1024 + 64 * 1024 + 50 * line.size();
+    QCOMPARE(output.written.count('\n'), 4);
+    QCOMPARE(errors.data().count(": not a puzzle: "), pieces * 1000);
+    // Read ahead: four chunks of 16 a worker, of the longest lines here; held:
+    // the pipe's 64 KiB, the line reader's piece of 64 KiB, the writer's piece.
+    const qint64 bound = 4 * 16 * 2 * puzzle.size() + 64 * 1024 + 64 * 1024 + junk.size();
     QVERIFY2(
-        furthest <= bound,
-        qPrintable(QStringLiteral("%1 bytes read ahead, at most %2").arg(furthest).arg(bound)));
+        fedAtFirstResult >= 0 && fedAtFirstResult <= bound,
+        qPrintable(
+            QStringLiteral("%1 bytes read ahead, at most %2").arg(fedAtFirstResult).arg(bound)));
 }
 
 // With 2 M lines that are no puzzle and 300,000 puzzles through a real pipe,

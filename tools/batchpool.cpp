@@ -16,8 +16,8 @@
 // A worker that holds puzzles and gives nothing back for a while (stopped,
 // stuck) is named with what it holds. When the output fails, or a stop signal
 // comes, the workers are ended at once; no wait for a worker is unbounded.
-// The workers run in a process group of their own, so that a Ctrl-C at the
-// terminal reaches this process alone, which ends them.
+// (A Ctrl-C at the terminal ends the workers too: the signal's notifier,
+// made first, is handled before their ends, which then say nothing.)
 
 #include "tools/batchparts.h"
 
@@ -164,9 +164,6 @@ bool Pool::startWorker()
         arguments << QStringLiteral("--explain");
     if (m_options.grid)
         arguments << QStringLiteral("--grid");
-    // A process group of its own: a signal to the terminal's group (Ctrl-C)
-    // reaches the main process alone, which ends the workers.
-    process->setChildProcessModifier([]() { ::setpgid(0, 0); });
     process->start(m_streams.workerProgram, arguments);
     if (!process->waitForStarted(m_options.patienceMs)) {
         say(QStringLiteral("cannot start a worker: ") + process->errorString());
