@@ -280,7 +280,7 @@ void TestBatch::readsPuzzleForms_data()
     QTest::newRow("a csv row that is no puzzle") << QStringLiteral("12345,\n") << false << QStringLiteral("1: error: first csv field: has 5 characters, a puzzle has 81\n");
     // What the batch companion prints with --grid and --explain reads back.
     QTest::newRow("--grid and --explain output") << "# pass 1: r1c1=1: the only place for 1 in box 1, found by the box check of pass 1\n"
-        "# 3 cells left open, no solution: r2c7 can hold no digit\n" + board::gridText(*testboard::fixtureCells(p)) + "# line 1: solved\n\n" << false << got.arg(3);
+        "# line 1: 3 filled, no solution: r2c7 can hold no digit\n" + board::gridText(*testboard::fixtureCells(p)) + "# line 1: 59 filled, solved\n\n" << false << got.arg(3);
     QTest::newRow("# is a comment") << u'#' + p.mid(1) << false << QString();
     QTest::newRow("# is a pasted cell with --paste") << u'#' + p.mid(1) << true << QStringLiteral("1: #") + p.mid(1) + u'\n';
     QTest::newRow("a byte order mark first") << QChar(0xFEFF) + forms::plainGrid(p) << false << got.arg(1);
@@ -346,7 +346,7 @@ void TestBatch::mixedInputGivesWhatLinesGive()
                        "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
                        "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
                        "puzzles read: 4, run: 4, written: 4, not run: 0, filled completely: 2, "
-                       "contradictory: 1, no solution: 0\n");
+                       "contradictory: 1, no solution: 1\n");
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
@@ -386,6 +386,8 @@ void TestBatch::explainsTheWorkedExample()
              0);
     QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(lines.takeLast().startsWith(workedexample::solution + u' '));
+    // The verdict ends the explanation.
+    QCOMPARE(lines.takeLast(), QStringLiteral("# line 1: 59 filled, solved"));
     // Comments to the reader of puzzles, so that the output reads back.
     for (QString &line : lines) {
         QVERIFY2(line.startsWith(QStringLiteral("# ")), qPrintable(line));
@@ -421,13 +423,15 @@ void TestBatch::explainsTheWorkedExample()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^pass 2:"))).size(), 68 - 36);
     // A run that leaves cells open says how many, last.
     QCOMPARE(runBatch({QStringLiteral("--explain")}, QByteArray(81, '.') + '\n', &out, &err), 0);
-    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("# 81 cells left open"));
-    // A puzzle given whole has nothing to explain: its output is the state
-    // line alone, with no blank line before it.
+    QCOMPARE(out.section(u'\n', 0, 0), QStringLiteral("# line 1: 0 filled, 81 open"));
+    // A puzzle given whole has nothing to explain: its output is the verdict
+    // and the state line, with no blank line before them.
     QCOMPARE(runBatch({QStringLiteral("--explain")}, workedexample::solution.toLatin1() + '\n',
                       &out, &err),
              0);
-    QVERIFY2(out.startsWith(workedexample::solution + u' ') && out.count(u'\n') == 1,
+    QVERIFY2(out.startsWith(QStringLiteral("# line 1: 0 filled, solved\n") +
+                            workedexample::solution + u' ') &&
+                 out.count(u'\n') == 2,
              qPrintable(out));
 }
 
@@ -536,19 +540,21 @@ void TestBatch::explanationFollowsTheRunsWrites()
             }
             ++written;
         }
-        // The last line counts the open cells, and names a dead end where
-        // there is one (whether it is the right one is tst_outcome's matter).
-        const int open = testboard::cellsText(window).count(u'.');
-        const QString openCells =
-            open > 0 ? QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s")
-                     : QString();
-        if (open > 0 || explained.value(0).startsWith(QStringLiteral("no solution: "))) {
-            const QString last = explained.takeFirst();
-            QVERIFY2(last == openCells ||
-                         last.startsWith(openCells + (open > 0 ? QStringLiteral(", ") : QString()) +
-                                         QStringLiteral("no solution: ")),
-                     qPrintable(last));
-        }
+        // The last line is the verdict: the cells the run filled, and the
+        // open cells or "no solution" (whether it is the right one is
+        // tst_outcome's matter).
+        const int open = int(testboard::cellsText(window).count(u'.'));
+        const QString filled =
+            QStringLiteral("%1 filled, ").arg(81 - open - (81 - int(board[1].count(u'.'))));
+        const QString last = explained.value(0);
+        QVERIFY2(
+            last.startsWith(QStringLiteral("line ")) &&
+                (last.endsWith(
+                     QStringLiteral(": ") + filled +
+                     (open > 0 ? QStringLiteral("%1 open").arg(open) : QStringLiteral("solved"))) ||
+                 last.contains(QStringLiteral(": ") + filled + QStringLiteral("no solution: "))),
+            qPrintable(last));
+        explained.removeFirst();
         QVERIFY2(!explained.isEmpty() &&
                      explained.takeFirst().startsWith(testboard::cellsText(window) + u' '),
                  qPrintable(board[1]));
@@ -570,14 +576,16 @@ void TestBatch::gridIsForAPerson()
             &out, &err),
         1);
     const QStringList solution = *testboard::fixtureCells(workedexample::solution);
-    QVERIFY2(out.startsWith(board::gridText(solution) + QStringLiteral("# line 1: solved\n\n")),
+    QVERIFY2(out.startsWith(board::gridText(solution) +
+                            QStringLiteral("# line 1: 59 filled, solved\n\n")),
              qPrintable(out));
     QVERIFY(board::gridText(solution).startsWith(
         QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
     QCOMPARE(board::gridText(solution).count(u'\n'), 9);
-    QVERIFY2(out.contains(QStringLiteral("\n# line 2: 81 open\n\n")), qPrintable(out));
-    QVERIFY2(out.contains(
-                 QRegularExpression(QStringLiteral("\n# line 3: contradictory, \\d+ open\n\n$"))),
+    QVERIFY2(out.contains(QStringLiteral("\n# line 2: 0 filled, 81 open\n\n")), qPrintable(out));
+    // Givens that contradict have no solution: the digit that stands twice.
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral(
+                 "\n# line 3: \\d+ filled, no solution: 3 stands twice in row 1\n\n$"))),
              qPrintable(out));
     QCOMPARE(out.count(u'\n'), 3 * 11);
 
@@ -605,13 +613,11 @@ void TestBatch::noSolutionIsTold()
     for (const QStringList &jobs : {QStringList(), QStringList{"--jobs", "2"}}) {
         QString out, err;
         QCOMPARE(runBatch(QStringList{"--grid", "--explain"} + jobs, input, &out, &err), 1);
-        QVERIFY2(out.contains(QStringLiteral("\n# 7 cells left open, no solution: r2c7 can hold "
-                                             "no digit\n")),
-                 qPrintable(out));
-        QVERIFY2(
-            out.endsWith(QStringLiteral("\n# line 2: no solution: r2c7 can hold no digit\n\n")),
-            qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("\n# line 1: solved\n")), qPrintable(out));
+        // The verdict, once, after the grid.
+        const QString verdict =
+            QStringLiteral("\n# line 2: 43 filled, no solution: r2c7 can hold no digit\n");
+        QVERIFY2(out.endsWith(verdict + u'\n') && out.count(verdict) == 1, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\n# line 1: 59 filled, solved\n")), qPrintable(out));
         QCOMPARE(withoutFigures(err),
                  QStringLiteral("puzzles read: 2, run: 2, written: 2, not run: 0, filled "
                                 "completely: 1, contradictory: 0, no solution: 1\n"));
@@ -849,9 +855,7 @@ void TestBatch::inputOrOutputFailureIsAnError()
     }
     QCOMPARE(batch::main({QStringLiteral("vakkenwerk-batch")}, streams), 3);
     const QString err = QString::fromUtf8(memory.errors.data());
-    const QString program =
-        cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
-    QVERIFY2(err.contains(program + message), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("vakkenwerk-batch") + message), qPrintable(err));
 }
 
 // With --paste, a line is as long as its characters: 81 of the longest emoji

@@ -6,12 +6,13 @@
 #include "board/boardio.h"
 #include "board/outcome.h"
 #include "platform/application.h"
+#include "platform/characters.h"
 #include "tools/batchparts.h"
+#include "tools/batchprogress.h"
 #include "tools/runexplainer.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -29,20 +30,26 @@
 
 namespace batch {
 
-QString programName()
-{
-    return cli::programName(QCoreApplication::arguments().value(0), "vakkenwerk-batch");
-}
-
 namespace {
 
-// Says `text` on the error stream as one line: "PROGRAM: TEXT".
-void complain(QIODevice *err, const QString &text)
+// The name readCommandLine found in argv[0]: the one source of the name.
+QString &startedAs()
 {
-    writeAll(err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
+    static QString name;
+    return name;
 }
 
 } // namespace
+
+QString programName()
+{
+    return startedAs().isEmpty() ? QStringLiteral("vakkenwerk-batch") : startedAs();
+}
+
+void complain(QIODevice *err, const QString &text)
+{
+    writeAll(err, cli::messageLine(programName(), text));
+}
 
 std::variant<Options, int> readCommandLine(const QStringList &arguments,
                                            const cli::ClosedStreams &closed)
@@ -100,6 +107,22 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
                        "candidate left, or a digit with no place left in a row, column or box), "
                        "for a person to read; the output reads back as input."));
     parser.addOption(gridOption);
+    const QCommandLineOption verdictOption(
+        QStringLiteral("verdict"),
+        QStringLiteral("Print one line a puzzle in place of its state: its line, the cells the run "
+                       "filled and the verdict, as --grid words it (\"line 3: 23 filled, 12 "
+                       "open\", \"FILE:1: 50 filled, solved\")."));
+    parser.addOption(verdictOption);
+    const QCommandLineOption progressOption(
+        QStringLiteral("progress"),
+        QStringLiteral("Say how far the run is on standard error, also where it is not a "
+                       "terminal (then a line now and then): the puzzles done, their rate, the "
+                       "time so far and, for input from files, the time left, and the verdicts "
+                       "so far. On a terminal this is the default, one line redrawn in place."));
+    parser.addOption(progressOption);
+    const QCommandLineOption noProgressOption(QStringLiteral("no-progress"),
+                                              QStringLiteral("Say nothing of the progress."));
+    parser.addOption(noProgressOption);
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"),
         QStringLiteral("Run the puzzles in N worker processes (1 to %1, default 1), handed out "
@@ -119,7 +142,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(workerOption);
 
-    const QString program = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    startedAs() = cli::programName(arguments.value(0), "vakkenwerk-batch");
+    const QString program = programName();
     if (const auto status = cli::parse(parser, arguments, program, closed))
         return *status;
     bool number = false;
@@ -127,7 +151,17 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     if (!number || jobs < 1 || jobs > maxJobs) {
         cli::complain(program, QStringLiteral("--jobs takes a number from 1 to %1, not '%2'")
                                    .arg(maxJobs)
-                                   .arg(parser.value(jobsOption)));
+                                   .arg(shownInMessage(parser.value(jobsOption))));
+        return cli::badUsage;
+    }
+    if (parser.isSet(gridOption) && parser.isSet(verdictOption)) {
+        cli::complain(program, QStringLiteral("--grid and --verdict are two forms of output; "
+                                              "give one"));
+        return cli::badUsage;
+    }
+    if (parser.isSet(progressOption) && parser.isSet(noProgressOption)) {
+        cli::complain(program, QStringLiteral("--progress and --no-progress ask for opposite "
+                                              "things; give one"));
         return cli::badUsage;
     }
     Options options;
@@ -168,6 +202,10 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     options.shown = parser.isSet(shownOption);
     options.explain = parser.isSet(explainOption);
     options.grid = parser.isSet(gridOption);
+    options.verdict = parser.isSet(verdictOption);
+    options.progress = parser.isSet(progressOption)     ? Options::Progress::On
+                       : parser.isSet(noProgressOption) ? Options::Progress::Off
+                                                        : Options::Progress::Auto;
     options.jobs = jobs;
     options.worker = parser.isSet(workerOption);
     return options;
@@ -178,6 +216,39 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
 Input::Input(const Options &options, const Streams &streams)
     : m_options(options), m_streams(streams)
 {
+    const QStringList files =
+        m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
+    const auto *in = dynamic_cast<const FileDescriptorDevice *>(m_streams.in);
+    for (const QString &file : files) {
+        struct stat status;
+        const bool known = file == u"-" ? in && ::fstat(in->descriptor(), &status) == 0
+                                        : ::stat(QFile::encodeName(file).constData(), &status) == 0;
+        if (!known || !S_ISREG(status.st_mode)) {
+            m_sizes.clear();
+            return;
+        }
+        if (file == u"-")
+            m_startOffset = std::max<qint64>(0, ::lseek(in->descriptor(), 0, SEEK_CUR));
+        m_sizes.push_back(status.st_size);
+    }
+}
+
+std::optional<double> Input::fractionRead() const
+{
+    qint64 total = -m_startOffset;
+    for (const qint64 size : m_sizes)
+        total += size;
+    if (m_sizes.empty() || total <= 0)
+        return std::nullopt;
+    if (m_ended)
+        return 1.0;
+    // The inputs before the one being read, and how far that one is read.
+    qint64 read = -m_startOffset;
+    for (qsizetype i = 0; i + 1 < m_nextFile && i < qsizetype(m_sizes.size()); ++i)
+        read += m_sizes[i];
+    if (const int fd = descriptor(); fd >= 0)
+        read += std::max<qint64>(0, ::lseek(fd, 0, SEEK_CUR) - m_lines->buffered());
+    return std::clamp(double(read) / double(total), 0.0, 1.0);
 }
 
 Input::~Input() = default;
@@ -216,7 +287,7 @@ bool Input::openNext()
             m_name = QStringLiteral("(standard input)");
             m_device = m_streams.in;
         } else {
-            m_name = file;
+            m_name = shownInMessage(file);
             // Opened without waiting, so that a FIFO that has no writer yet
             // holds back nothing already done: it is read once it is readable
             // (the line reader asks first), like a pipe on standard input.
@@ -232,7 +303,7 @@ bool Input::openNext()
                 if (fd >= 0)
                     ::close(fd);
                 m_failure = QStringLiteral("cannot read '%1': %2")
-                                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                                .arg(m_name, QString::fromLocal8Bit(std::strerror(error)));
                 complain(m_streams.err, m_failure);
                 continue;
             }
@@ -319,6 +390,7 @@ Outcome Runner::run(const Item &item)
     outcome.err = contradictionLines(item, contradictions);
 
     board::enterPuzzle(*m_window, cells);
+    const int filledBefore = 81 - board::openCells(*m_window);
     m_report.clear();
     if (m_explainer)
         m_explainer->begin();
@@ -328,22 +400,28 @@ Outcome Runner::run(const Item &item)
     outcome.nanoseconds = timer.nsecsElapsed();
     outcome.ran = true;
 
-    outcome.filled = board::openCells(*m_window) == 0;
+    const board::Verdict judged = board::verdict(*m_window, filledBefore, !m_report.isEmpty());
+    outcome.filled = judged.open == 0;
+    outcome.noSolution = judged.noSolution();
+    const QString judgedLine = verdictLine(item, judged);
     // The explanation and the verdict are comments to a reader of puzzles, so
-    // that what is printed reads back as input.
+    // that what is printed reads back as input; the verdict ends the
+    // explanation, once.
     QString text;
     if (m_explainer) {
-        for (const QString &line : m_explainer->lines(!m_report.isEmpty()))
+        for (const QString &line : m_explainer->lines())
             text += QStringLiteral("# ") + line + u'\n';
     }
-    const board::Verdict judged =
-        board::verdict(*m_window, outcome.contradictory, !m_report.isEmpty());
-    outcome.noSolution = judged.noSolution;
-    if (m_options.grid)
-        text += board::gridText(board::cellTexts(*m_window)) + verdict(item, judged.text) +
+    if (m_options.verdict) {
+        text += judgedLine + u'\n';
+    } else if (m_options.grid) {
+        text += board::gridText(board::cellTexts(*m_window)) + QStringLiteral("# ") + judgedLine +
                 QStringLiteral("\n\n");
-    else
+    } else {
+        if (m_explainer)
+            text += QStringLiteral("# ") + judgedLine + u'\n';
         text += board::stateText(*m_window) + u'\n';
+    }
     outcome.out = text.toUtf8();
     if (!m_report.isEmpty())
         outcome.err += reportLine(item, m_report);
@@ -383,9 +461,9 @@ QByteArray notRunLine(const QString &where, const QString &why)
     return (where + QStringLiteral(": not run: ") + why + u'\n').toUtf8();
 }
 
-QString verdict(const Item &item, const QString &judged)
+QString verdictLine(const Item &item, const board::Verdict &judged)
 {
-    return QStringLiteral("# ") + item.where + QStringLiteral(": ") + judged;
+    return item.where + QStringLiteral(": ") + judged.text();
 }
 
 // Output
@@ -433,6 +511,8 @@ bool Output::put(const Outcome &outcome, QIODevice *err, Tally *tally)
         return false;
     if (!outcome.err.isEmpty())
         writeAll(err, outcome.err);
+    if (m_progress)
+        m_progress->count(outcome);
     m_held += outcome.out;
     Outcome counted = outcome;
     counted.out.clear();
@@ -642,13 +722,19 @@ bool StopSignals::waitForInput(int fd)
 
 // Running
 
-Tally run(const Options &options, const Streams &streams)
+Tally run(const Options &options, const Streams &given)
 {
     const StopSignals stopSignals;
     Tally tally;
+    // Everything said on the error stream passes the progress line.
+    ProgressStream progress(given.err, ProgressStream::modeFor(options, given), options);
+    Streams streams = given;
+    streams.err = &progress;
     Input input(options, streams);
     tally.writtenUpTo = input.start();
+    progress.setFractionRead([&input]() { return input.fractionRead(); });
     Output output(streams.out);
+    output.setProgress(&progress);
     const bool readsInput = options.files.isEmpty() || options.files.contains(QStringLiteral("-"));
     if (streams.terminal && readsInput)
         complain(streams.err, QStringLiteral("reading puzzles from standard input, the terminal; "
@@ -678,6 +764,7 @@ Tally run(const Options &options, const Streams &streams)
     }
     tally.stopSignal = StopSignals::caught();
     output.flush(&tally);
+    progress.finish();
     if (output.failed())
         tally.ioError = output.error();
     else if (!input.failure().isEmpty())

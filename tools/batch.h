@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -39,6 +39,18 @@ struct Options
     bool shown = false;
     bool explain = false;
     bool grid = false;
+    bool verdict = false; // one verdict line a puzzle in place of its state
+    // The progress line on the error stream: Auto, where it is a terminal.
+    enum class Progress
+    {
+        Auto,
+        On,
+        Off
+    } progress = Progress::Auto;
+    // How often the progress is said at most: redrawn in place on a terminal,
+    // a line of its own elsewhere.
+    int redrawMilliseconds = 250;
+    int plainLineMilliseconds = 10000;
     int jobs = 1;
     bool worker = false; // one of the worker processes of --jobs
     QStringList files;   // the inputs in order, "-" standard input; none: standard input
@@ -66,7 +78,8 @@ struct Streams
     QIODevice *in = nullptr;
     QIODevice *out = nullptr;
     QIODevice *err = nullptr;
-    bool terminal = false; // standard input is a terminal
+    bool terminal = false;    // standard input is a terminal
+    bool errTerminal = false; // the error stream is a terminal
     // The program that a worker of --jobs runs (with --worker).
     QString workerProgram;
 };
@@ -105,6 +118,9 @@ public:
     const QString &failure() const { return m_failure; }
     // The descriptor to wait on after NotYet, or -1.
     int descriptor() const;
+    // How much of the input has been read, 0 to 1, where its size is known
+    // (files, or standard input from one).
+    std::optional<double> fractionRead() const;
 
     // Where the run begins, as --from takes it.
     QString start() const;
@@ -117,7 +133,7 @@ private:
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
     qsizetype m_input = 0; // the index of the input being read
-    QString m_name;        // the input being read, for the messages
+    QString m_name;        // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;
@@ -125,6 +141,10 @@ private:
     QList<PuzzleReader::Item> m_ready;
     QString m_failure;
     bool m_ended = false;
+    // The sizes of the inputs, in bytes, for fractionRead(); none where one
+    // is not a file.
+    std::vector<qint64> m_sizes;
+    qint64 m_startOffset = 0; // where standard input stood at the start
 };
 
 // What one item came to: the text for standard output and standard error,
@@ -176,7 +196,8 @@ struct Tally
 Tally run(const Options &options, const Streams &streams);
 
 // A worker of --jobs: runs the items that `streams.in` hands it as run()
-// would and writes their outcomes to `streams.out` (see batchformat.h).
+// would and writes their outcomes to `streams.out`, as the records of
+// batchparts.h (decodeItem, encodeOutcome).
 // Returns the exit status.
 int runAsWorker(const Options &options, const Streams &streams);
 

@@ -6,8 +6,8 @@
 // All of it is the library of tools/batch.h, run here on the process's own
 // standard streams; the manual page (app/vakkenwerk-batch.6.in) says the rest.
 
-#include "app/cli.h"
 #include "board/linereader.h"
+#include "startup/cli.h"
 #include "tools/batch.h"
 #include "tools/headless.h"
 
@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     streams.out = &out;
     streams.err = &err;
     streams.terminal = ::isatty(STDIN_FILENO) == 1;
+    streams.errTerminal = ::isatty(STDERR_FILENO) == 1;
     streams.workerProgram = QCoreApplication::applicationFilePath();
     return batch::main(QCoreApplication::arguments(), streams, closed);
 }

@@ -16,8 +16,6 @@
 // A worker that holds puzzles and gives nothing back for a while (stopped,
 // stuck) is named with what it holds. When the output fails, or a stop signal
 // comes, the workers are ended at once; no wait for a worker is unbounded.
-// (A Ctrl-C at the terminal ends the workers too: the signal's notifier,
-// made first, is handled before their ends, which then say nothing.)
 
 #include "tools/batchparts.h"
 
@@ -104,10 +102,7 @@ private:
     bool writeDone();
     void finish();
     void stop();
-    void say(const QString &text) const
-    {
-        writeAll(m_streams.err, (programName() + QStringLiteral(": ") + text + u'\n').toUtf8());
-    }
+    void say(const QString &text) const { complain(m_streams.err, text); }
 
     const Options &m_options;
     const Streams &m_streams;
@@ -164,6 +159,8 @@ bool Pool::startWorker()
         arguments << QStringLiteral("--explain");
     if (m_options.grid)
         arguments << QStringLiteral("--grid");
+    if (m_options.verdict)
+        arguments << QStringLiteral("--verdict");
     process->start(m_streams.workerProgram, arguments);
     if (!process->waitForStarted(m_options.patienceMs)) {
         say(QStringLiteral("cannot start a worker: ") + process->errorString());
@@ -226,7 +223,10 @@ void Pool::readOutcomes(Worker &worker)
 
 void Pool::workerEnded(Worker &worker, int exitCode, QProcess::ExitStatus status)
 {
-    if (!worker.alive || m_finished)
+    // After a stop signal, a worker's end is part of the stop: the signal
+    // that a terminal's Ctrl-C sends its whole process group ends the workers
+    // too, and is caught here before their ends can be seen.
+    if (!worker.alive || m_finished || StopSignals::caught())
         return;
     if (worker.ended.isEmpty())
         readOutcomes(worker);
