@@ -147,53 +147,75 @@ bool meantAsLine(const QString &argument)
                        [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
 }
 
-// The first puzzle of what a file or standard input holds, in any form that
-// PuzzleReader reads, read with the line reader the batch companion uses (one
-// limit, one set of messages). Text before it that is no puzzle is named in
-// *notes, as the batch companion names it, and passed over. Waits for no more
-// than the first puzzle: what follows it is read only where it has already
-// come (a file, or a pipe that holds it), up to the next item, which, if there
-// is one, is mentioned in *notes. A line longer than any puzzle before the
-// first puzzle (/dev/zero), or mostRefused lines of text that is none, end the
-// reading.
-constexpr int mostRefused = 1000;
-constexpr int mostLookedAhead = 1000; // lines read after the first puzzle
-std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source, QString *error,
-                                       QStringList *notes)
+// "no puzzle", "1 puzzle", "3 puzzles".
+QString puzzles(int count)
+{
+    return count == 0   ? QStringLiteral("no puzzle")
+           : count == 1 ? QStringLiteral("1 puzzle")
+                        : QStringLiteral("%1 puzzles").arg(count);
+}
+
+// Puzzle `number` (1 the first) of what a file or standard input holds, in
+// any form that PuzzleReader reads, read with the line reader the batch
+// companion uses (one limit, one set of messages). Text before it that is no
+// puzzle is named in *notes, as the batch companion names it, and passed over.
+// Waits for no more than that puzzle: what follows it is read only where it
+// has already come (a file, or a pipe that holds it), up to the next puzzle,
+// which, if there is one, is mentioned in *notes. Before that puzzle, a line
+// longer than any puzzle (/dev/zero), or mostLinesWithout lines read since
+// the last puzzle (or the start) without one, end the reading.
+constexpr int mostLinesWithout = 1000;
+constexpr int mostLookedAhead = 1000; // lines read after the puzzle taken
+std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, int number,
+                                     QString *error, QStringList *notes)
 {
     PuzzleReader reader;
     LineReader lines(&device);
-    std::optional<PuzzleReader::Item> first;
-    std::optional<PuzzleReader::Item> firstRefused;
+    std::optional<PuzzleReader::Item> taken;
+    int found = 0;                                  // puzzles read, the one taken among them
+    std::optional<PuzzleReader::Item> firstRefused; // of all before the one taken
+    std::optional<PuzzleReader::Item> stopper;      // the line too long that ends the reading
+    std::optional<PuzzleReader::Item> refusedSince; // the first since the last puzzle
     QStringList refused;
     int moreRefused = 0;
-    int lastRefused = 0; // the line of the last
-    bool gaveUp = false; // mostRefused of them and no puzzle, and the input not at its end
+    int lineCount = 0;
+    int linesWithout = 0; // lines read since the last puzzle, or the start
+    bool gaveUp = false;  // mostLinesWithout of them, and the input not at its end
     bool more = false;
-    for (int lookedAhead = 0; !more && (!first || lookedAhead < mostLookedAhead);
-         lookedAhead += first ? 1 : 0) {
+    for (int lookedAhead = 0; !more && lookedAhead < mostLookedAhead;
+         lookedAhead += taken ? 1 : 0) {
         QByteArray line;
-        const LineReader::Result result = lines.next(&line, !first);
+        const LineReader::Result result = lines.next(&line, !taken);
         if (result == LineReader::Result::NotYet)
             break;
         if (result == LineReader::Result::Failed) {
-            if (first)
+            if (taken)
                 break;
             *error = QStringLiteral("cannot read %1: %2").arg(source, lines.errorString());
             return std::nullopt;
+        }
+        if (result != LineReader::Result::End) {
+            ++lineCount;
+            ++linesWithout;
         }
         const QList<PuzzleReader::Item> items = result == LineReader::Result::End
                                                     ? reader.finish()
                                                     : LineReader::feed(reader, result, line);
         for (const PuzzleReader::Item &item : items) {
-            if (first) {
-                more = true;
+            if (taken) {
+                more = more || item.cells.has_value();
             } else if (item.cells) {
-                first = item;
+                linesWithout = 0;
+                refusedSince.reset();
+                if (++found == number)
+                    taken = item;
             } else {
                 if (!firstRefused)
                     firstRefused = item;
-                lastRefused = item.line;
+                if (!refusedSince)
+                    refusedSince = item;
+                if (result == LineReader::Result::TooLong && item.line == lineCount)
+                    stopper = item;
                 constexpr int shown = 5;
                 if (refused.size() < shown)
                     refused << QStringLiteral("%1, line %2: not a puzzle: %3")
@@ -204,59 +226,70 @@ std::optional<QStringList> firstPuzzle(QIODevice &device, const QString &source,
                     ++moreRefused;
             }
         }
-        if (result == LineReader::Result::End)
+        if (result == LineReader::Result::End || (!taken && stopper))
             break;
-        if (!first && refused.size() + moreRefused >= mostRefused) {
+        if (!taken && linesWithout >= mostLinesWithout) {
             gaveUp = true;
             break;
         }
-        if (!first && result == LineReader::Result::TooLong)
-            break;
     }
-    if (!first && !firstRefused) {
-        *error = QStringLiteral("%1 holds no puzzle").arg(source);
-        return std::nullopt;
-    }
-    if (gaveUp) {
-        *error = QStringLiteral("%1 holds no puzzle up to line %2, where the reading stops: %3 "
-                                "lines that are not puzzles, the first at line %4: %5")
-                     .arg(source)
-                     .arg(lastRefused)
-                     .arg(mostRefused)
-                     .arg(firstRefused->line)
-                     .arg(firstRefused->reason);
-        return std::nullopt;
-    }
-    if (!first) {
-        *error = QStringLiteral("%1 holds no puzzle at line %2: %3")
-                     .arg(source)
-                     .arg(firstRefused->line)
-                     .arg(firstRefused->reason);
+    if (!taken) {
+        const QString holds = QStringLiteral("%1 holds %2").arg(source, puzzles(found));
+        if (gaveUp) {
+            *error = QStringLiteral("%1 up to line %2, where the reading stops after %3 lines "
+                                    "that are not puzzles")
+                         .arg(holds)
+                         .arg(lineCount)
+                         .arg(mostLinesWithout);
+            if (refusedSince)
+                *error += QStringLiteral("; line %1: %2")
+                              .arg(refusedSince->line)
+                              .arg(refusedSince->reason);
+        } else if (stopper && found > 0) {
+            *error = QStringLiteral("%1 before line %2, where the reading stops: %3")
+                         .arg(holds)
+                         .arg(stopper->line)
+                         .arg(stopper->reason);
+        } else if (found > 0) {
+            *error = QStringLiteral("%1; there is no puzzle %2").arg(holds).arg(number);
+        } else if (const auto &named = stopper ? stopper : firstRefused) {
+            *error =
+                QStringLiteral("%1 at line %2: %3").arg(holds).arg(named->line).arg(named->reason);
+        } else {
+            *error = holds;
+        }
         return std::nullopt;
     }
     *notes << refused;
     if (moreRefused > 0)
         *notes << QStringLiteral("%1 holds %2 before line %3")
-                      .arg(source, moreRefused == 1
-                                       ? QStringLiteral("1 more line that is not a puzzle")
-                                       : QStringLiteral("%1 more lines that are not puzzles")
-                                             .arg(moreRefused))
-                      .arg(first->line);
+                      .arg(source,
+                           moreRefused == 1
+                               ? QStringLiteral("1 more line or grid that is not a puzzle")
+                               : QStringLiteral("%1 more lines or grids that are not puzzles")
+                                     .arg(moreRefused))
+                      .arg(taken->line);
     if (more) {
-        *notes << QStringLiteral("%1 holds more puzzles; the window opens the first, from line %2")
-                      .arg(source)
-                      .arg(first->line);
+        *notes << (number == 1 ? QStringLiteral("%1 holds more puzzles; the window opens the "
+                                                "first, from line %2 (-n N opens the Nth)")
+                                     .arg(source)
+                                     .arg(taken->line)
+                               : QStringLiteral("%1 holds more puzzles; the window opens "
+                                                "puzzle %2, from line %3")
+                                     .arg(source)
+                                     .arg(number)
+                                     .arg(taken->line));
     }
-    return first->cells;
+    return taken->cells;
 }
 
-// The first puzzle of the PUZZLE argument (see readPuzzle).
-std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *error,
-                                           QStringList *notes)
+// Puzzle `number` of the PUZZLE argument (see readPuzzle).
+std::optional<QStringList> readNthPuzzle(const QString &argument, int number, QString *error,
+                                         QStringList *notes)
 {
     if (argument == u"-") {
         FileDescriptorDevice in(STDIN_FILENO, QIODevice::ReadOnly);
-        return firstPuzzle(in, QStringLiteral("standard input"), error, notes);
+        return nthPuzzle(in, QStringLiteral("standard input"), number, error, notes);
     }
     const int missing = fileError(argument);
     if (missing != 0 && meantAsLine(argument)) {
@@ -264,9 +297,12 @@ std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *err
         auto cells = board::parsePuzzle(argument, false, &reason);
         if (!cells)
             *error = QStringLiteral("the argument names no file and is no puzzle: %1").arg(reason);
-        return cells;
+        else if (number != 1)
+            *error = QStringLiteral("the argument is one puzzle line; there is no puzzle %1")
+                         .arg(number);
+        return number == 1 ? cells : std::nullopt;
     }
-    const QString source = QStringLiteral("'%1'").arg(argument);
+    const QString source = QStringLiteral("'%1'").arg(shownInMessage(argument));
     const bool folder = missing == 0 && QFileInfo(argument).isDir();
     const int fd = missing != 0 || folder
                        ? -1
@@ -279,17 +315,18 @@ std::optional<QStringList> readFirstPuzzle(const QString &argument, QString *err
         return std::nullopt;
     }
     FileDescriptorDevice file(fd, QIODevice::ReadOnly, true);
-    return firstPuzzle(file, source, error, notes);
+    return nthPuzzle(file, source, number, error, notes);
 }
 
 } // namespace
 
-std::optional<QStringList> readPuzzle(const QString &argument, QString *error, QStringList *notes)
+std::optional<QStringList> readPuzzle(const QString &argument, QString *error, QStringList *notes,
+                                      int number)
 {
     QStringList unused;
     if (!notes)
         notes = &unused;
-    auto cells = readFirstPuzzle(argument, error, notes);
+    auto cells = readNthPuzzle(argument, number, error, notes);
     if (cells)
         *notes << board::contradictions(*cells);
     return cells;
@@ -321,13 +358,20 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         "PUZZLE: 81 characters, 1-9 a given and '.', '0' or '-' an empty cell, typed into the "
         "cells as the window opens; '-' reads it from standard input, a file name from that "
         "file, which may also hold it as a grid of 9 lines (as qqwing prints it), with '#' "
-        "comments; the first puzzle is taken. Contradicting givens are named on standard "
-        "error.\n"
-        "Example: qqwing --generate 1 > p.txt; vakkenwerk p.txt\n"
+        "comments, or as rows of cells between tabs or commas (as a spreadsheet saves it); the "
+        "first puzzle is taken, or puzzle N with -n N. Contradicting givens are named on "
+        "standard error.\n"
+        "Example: qqwing --generate 3 > p.txt; vakkenwerk -n 2 p.txt\n"
         "Exit status: 0 the window was closed, 1 no display could be opened, 2 a wrong command "
-        "line or PUZZLE is not a puzzle, 3 standard output could not be written. See "
+        "line or PUZZLE is not a puzzle (or holds no puzzle N), 3 standard output could not be "
+        "written. See "
         "vakkenwerk(6)."));
     cli::addStandardOptions(parser);
+    const QCommandLineOption numberOption(
+        {QStringLiteral("n"), QStringLiteral("number")},
+        QStringLiteral("Open puzzle N of a PUZZLE file or standard input (1 the first)."),
+        QStringLiteral("N"));
+    parser.addOption(numberOption);
     parser.addPositionalArgument(QStringLiteral("PUZZLE"),
                                  QStringLiteral("A puzzle line, - for standard input, or a file."),
                                  QStringLiteral("[PUZZLE]"));
@@ -338,9 +382,22 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
         return *status;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        return refuse(
-            program,
-            QStringLiteral("unexpected argument '%1' (one PUZZLE at most)").arg(positional.at(1)));
+        return refuse(program, QStringLiteral("unexpected argument '%1' (one PUZZLE at most; -n N "
+                                              "opens a file's Nth puzzle)")
+                                   .arg(shownInMessage(positional.at(1))));
+    }
+    int number = 1;
+    if (parser.isSet(numberOption)) {
+        bool read = false;
+        number = parser.value(numberOption).toInt(&read);
+        if (!read || number < 1) {
+            return refuse(program, QStringLiteral("-n takes a number from 1 up, not '%1'")
+                                       .arg(shownInMessage(parser.value(numberOption))));
+        }
+        if (positional.isEmpty())
+            return refuse(program,
+                          QStringLiteral("-n %1 needs a PUZZLE: a file, or - for standard input")
+                              .arg(number));
     }
     Start start;
     start.program = program;
@@ -356,11 +413,11 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
     if (!positional.isEmpty()) {
         QString error;
         QStringList notes;
-        start.givens = readPuzzle(positional.constFirst(), &error, &notes);
+        start.givens = readPuzzle(positional.constFirst(), &error, &notes, number);
         if (!start.givens)
             return refuse(program, error);
         for (const QString &note : std::as_const(notes))
-            std::fprintf(stderr, "%s: %s.\n", qPrintable(program), qPrintable(note));
+            cli::complain(program, note + cli::ending(style));
     }
     return start;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@ class Thoofdblad;
 
 // The program's command line:
 //
-//   vakkenwerk [OPTION...] [PUZZLE]
+//   vakkenwerk [OPTION...] [-n N] [PUZZLE]
 //
 // read before the window system is opened, so that --help, --version, a wrong
 // command line and a puzzle that is none are answered without a display.
@@ -26,9 +26,9 @@ namespace commandline {
 // Exit statuses of the program: cli::success (the window was closed, or
 // --help, --version answered), noDisplay, cli::badUsage (an unknown option,
 // too many arguments, PUZZLE is not a puzzle, its file cannot be read, or
-// standard input is closed for "-") and cli::ioFailed (--help or --version
-// could not be written).
-constexpr int noDisplay = 1; // no display could be opened (see app/messages.h)
+// standard input is closed for "-", the puzzle -n asks for is not there) and
+// cli::ioFailed (--help or --version could not be written).
+constexpr int noDisplay = 1; // no display could be opened (see startup/messages.h)
 
 // What the window opens with: the 81 cell texts of a puzzle given on the
 // command line, or nothing; and where.
@@ -52,13 +52,17 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
 
 // The PUZZLE argument: an 81-character puzzle line, "-" for standard input,
 // or the name of a file; a file or standard input may hold puzzles in any form
-// that PuzzleReader reads (board/puzzlereader.h), and the first is taken.
-// Returns the 81 cell texts, or nothing with one sentence's worth of reason in
-// *error. What the user should know although the window opens goes to *notes,
-// a sentence each without its full stop: the givens that contradict each
-// other, and that the file holds more puzzles than the one taken.
+// that PuzzleReader reads (board/puzzlereader.h), and puzzle `number` (1 the
+// first, as -n/--number asks) is taken. Returns the 81 cell texts, or nothing
+// with one sentence's worth of reason in *error (for a puzzle that is not
+// there, how many the input holds). What the user should know although the
+// window opens goes to *notes, a sentence each without its full stop: the
+// givens that contradict each other, and that the file holds more puzzles
+// than the one taken. Text quoted from the input or the argument is given as
+// shownInMessage gives it (platform/characters.h): nothing of it acts on a
+// terminal.
 std::optional<QStringList> readPuzzle(const QString &argument, QString *error,
-                                      QStringList *notes = nullptr);
+                                      QStringList *notes = nullptr, int number = 1);
 
 // Types the givens into the window's cells as the user would: each goes
 // through the cell's key filter. The window is otherwise left as it was made.

@@ -1,7 +1,7 @@
-#include "app/cli.h"
 #include "app/commandline.h"
-#include "app/messages.h"
-#include "app/startup.h"
+#include "startup/cli.h"
+#include "startup/messages.h"
+#include "startup/startup.h"
 #include "window/puzzle.h"
 
 #include <QApplication>

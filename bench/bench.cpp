@@ -1,15 +1,21 @@
-// Benchmarks of the real window, offscreen: creating it, a reset, a solve run
-// and a control lookup.
+// Benchmarks of the real window, offscreen: creating it, a reset, a solve run,
+// a control lookup and an insertion far past the end of a cell.
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "platform/edit.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
+
+#include <climits>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -98,6 +104,41 @@ void lookupOfAnotherShape(benchmark::State &state)
         benchmark::DoNotOptimize(window.FindComponent(u"StartKnop"));
 }
 BENCHMARK(lookupOfAnotherShape);
+
+// The peak resident set of the process so far, in kB.
+long peakResident()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What a screen reader's EditableText.insertText(2147483647, "7") does to a
+// cell (the accessibility interface the bus calls): into an empty cell, which
+// takes the "7" at its end, emptied again by the program each time; and into
+// a full one, which keeps what it holds. The counter is how far the peak
+// resident set grew over the whole benchmark.
+void insertionPastTheEnd(benchmark::State &state, bool full)
+{
+    Thoofdblad window;
+    window.show();
+    auto *cell = static_cast<TEdit *>(window.FindComponent(u"edit1"));
+    QAccessibleEditableTextInterface *text =
+        QAccessible::queryAccessibleInterface(cell)->editableTextInterface();
+    cell->SetText(full ? QStringLiteral("5") : QString());
+    const long before = peakResident();
+    for (auto _ : state) {
+        text->insertText(INT_MAX, QStringLiteral("7"));
+        if (!full)
+            cell->SetText(QString());
+    }
+    if (cell->text() != (full ? QStringLiteral("5") : QString()))
+        state.SkipWithError("the cell did not keep the rule");
+    state.counters["peak_growth_kB"] = double(peakResident() - before);
+}
+BENCHMARK_CAPTURE(insertionPastTheEnd, into_an_empty_cell_then_emptied, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(insertionPastTheEnd, into_a_full_cell, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

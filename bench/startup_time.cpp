@@ -4,9 +4,9 @@
 // bench/startup.sh) adds loading and tear-down.
 
 #include "app/commandline.h"
-#include "app/messages.h"
-#include "app/startup.h"
 #include "countuptohere.h"
+#include "startup/messages.h"
+#include "startup/startup.h"
 #include "window/puzzle.h"
 
 #include <QApplication>

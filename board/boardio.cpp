@@ -1,6 +1,7 @@
 #include "board/boardio.h"
 
 #include "board/board.h"
+#include "board/group.h"
 #include "platform/characters.h"
 #include "platform/checkbox.h"
 #include "window/puzzle.h"
@@ -63,12 +64,9 @@ std::optional<QStringList> parsePuzzle(const QString &line, bool paste, QString 
 
 QString notACell(const QString &character, bool inGrid)
 {
-    const char32_t first = character.isEmpty() ? 0 : character.toUcs4().constFirst();
-    const QString shown = QChar::isPrint(first)
-                              ? character
-                              : QStringLiteral("\\u%1").arg(uint(first), 4, 16, QLatin1Char('0'));
     return QStringLiteral("'%1' is not a cell (1–9, or %2 for an empty one)")
-        .arg(shown, inGrid ? QStringLiteral(". 0 - _") : QStringLiteral(". 0 -"));
+        .arg(character.isEmpty() ? QStringLiteral("\\u0000") : shownInMessage(character),
+             inGrid ? QStringLiteral(". 0 - _") : QStringLiteral(". 0 -"));
 }
 
 bool isDigit(const QString &text)
@@ -95,19 +93,17 @@ QStringList contradictions(const QStringList &cells)
         const QChar d = digitAt(i);
         if (d.isNull())
             continue;
-        const int row = i / 9 + 1, column = i % 9 + 1;
-        const int box = (row - 1) / 3 * 3 + (column - 1) / 3 + 1;
+        const auto [row, column] = cellAt(i + 1);
         for (int j = i + 1; j < 81; ++j) {
             if (digitAt(j) != d)
                 continue;
-            const int otherRow = j / 9 + 1, otherColumn = j % 9 + 1;
+            const auto [otherRow, otherColumn] = cellAt(j + 1);
             QStringList groups;
-            if (otherRow == row)
-                groups << QStringLiteral("row %1").arg(row);
-            if (otherColumn == column)
-                groups << QStringLiteral("column %1").arg(column);
-            if ((otherRow - 1) / 3 * 3 + (otherColumn - 1) / 3 + 1 == box)
-                groups << QStringLiteral("box %1").arg(box);
+            for (const Group group : board::groups) {
+                const int number = groupOf(group, row, column);
+                if (groupOf(group, otherRow, otherColumn) == number)
+                    groups << groupName(group, number);
+            }
             if (groups.isEmpty())
                 continue;
             found << QStringLiteral("r%1c%2 and r%3c%4 both hold %5 in %6")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/group.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +18,6 @@ class Thoofdblad;
 // place left there (no open cell of the group still has it as a candidate).
 // Either way no digits put into the open cells can complete the board.
 namespace board {
-
-// The groups of the board: rows, columns and boxes, each numbered 1..9 (boxes
-// in reading order: 1 2 3 along the top, 7 8 9 along the bottom).
-enum class Group
-{
-    Row,
-    Column,
-    Box
-};
 
 struct DeadEnd
 {
@@ -61,22 +54,59 @@ QString deadEndText(const DeadEnd &deadEnd);
 // "geen plaats meer voor 7 in rij 3" (kolom 3, vierkant 3).
 QString deadEndSpoken(const DeadEnd &deadEnd);
 
-// The first digit that stands twice in a group of the cell texts, as a screen
-// reader says it: "7 staat twee keer in rij 1" (kolom 1, vierkant 1); rows
-// before columns before boxes, each from 1 to 9 and the digits from 1 to 9.
-std::optional<QString> repeatSpoken(const QStringList &cells);
+// A digit that stands more than once in a group: no digits put into the open
+// cells can make a solution of such a board.
+struct Repeat
+{
+    Group group = Group::Row;
+    int number = 0; // of the group
+    int digit = 0;
+    int times = 0;
 
-// The --grid verdict of a run of the batch companion on the window's board:
-// "solved", "42 open", "no solution: r2c7 can hold no digit", or, for givens
-// that contradict each other, "contradictory" with the open cells
-// ("contradictory, 12 open"); and whether it found that the puzzle has no
-// solution. After a run that ended in an error report the board is not judged
-// beyond its open cells.
+    bool operator==(const Repeat &other) const
+    {
+        return group == other.group && number == other.number && digit == other.digit &&
+               times == other.times;
+    }
+};
+
+// The first digit that stands twice in a group of the cell texts: rows before
+// columns before boxes, each from 1 to 9 and the digits from 1 to 9.
+std::optional<Repeat> firstRepeat(const QStringList &cells);
+
+// "7 stands twice in row 1", "7 stands 3 times in box 1".
+QString repeatText(const Repeat &repeat);
+
+// As a screen reader says it: "7 staat twee keer in rij 1" (kolom 1, vierkant 1).
+QString repeatSpoken(const Repeat &repeat);
+
+// What a solve run came to, in the one set of words that every output uses
+// (the batch companion's explanation, grid and verdict lines, and the window's
+// announcement to a screen reader): the cells the run filled, then "solved",
+// the cells left open, or "no solution" with its reason. A digit that stands
+// twice in a group is no solution, before anything else (a full grid with one
+// is not solved); else the first dead end (see firstDeadEnd).
 struct Verdict
 {
-    QString text;
-    bool noSolution = false;
+    int filled = 0; // cells the run filled
+    int open = 0;   // cells left without a digit
+    std::optional<Repeat> repeat;
+    std::optional<DeadEnd> deadEnd;
+
+    bool noSolution() const { return repeat || deadEnd; }
+    bool solved() const { return !noSolution() && open == 0; }
+    // "23 filled, 12 open", "50 filled, solved", "0 filled, no solution: 6
+    // stands twice in row 5", "43 filled, no solution: r2c7 can hold no digit".
+    QString text() const;
+    // "23 vakken ingevuld, 12 open", "1 vak ingevuld, puzzel opgelost", "0
+    // vakken ingevuld, geen oplossing: 6 staat twee keer in rij 5".
+    QString spoken() const;
 };
-Verdict verdict(const Thoofdblad &window, bool givensContradict, bool runReported);
+
+// The verdict on the window's board after a run, which found it with
+// `filledBefore` cells holding a digit. After a run that ended in an error
+// report (`runReported`) the candidates are not judged, as the run did not
+// finish with them: only a digit twice, or the open cells.
+Verdict verdict(const Thoofdblad &window, int filledBefore, bool runReported = false);
 
 } // namespace board

@@ -58,15 +58,78 @@ bool meantAsCells(const QStringList &kept)
 // (one with a cell too few or too many), a longer one for a puzzle line.
 constexpr qsizetype longestRow = 18;
 
-// The header of qqwing's --csv output: "Puzzle," or "Puzzle,Solution,".
+// The columns qqwing's --csv output may have after "Puzzle", as its options
+// ask for them (--solution, --instructions, --count-solutions, --stats, --timer).
+constexpr const char16_t *qqwingColumns[] = {
+    u"Solution",
+    u"Solve Instructions",
+    u"Solution Count",
+    u"Time (milliseconds)",
+    u"Givens",
+    u"Singles",
+    u"Hidden Singles",
+    u"Naked Pairs",
+    u"Hidden Pairs",
+    u"Pointing Pairs/Triples",
+    u"Box/Line Intersections",
+    u"Guesses",
+    u"Backtracks",
+    u"Difficulty",
+};
+
+// The header of qqwing's --csv output: "Puzzle," or "Puzzle,Solution,", and
+// whichever of its other columns it was asked for.
 bool csvHeader(const QString &line)
 {
     const QStringList fields = line.trimmed().split(u',');
-    if (fields.size() < 2 || fields[0].compare(u"puzzle", Qt::CaseInsensitive) != 0)
+    if (fields.size() < 2 || fields[0].trimmed().compare(u"puzzle", Qt::CaseInsensitive) != 0)
         return false;
     return std::all_of(fields.cbegin() + 1, fields.cend(), [](const QString &field) {
-        return field.isEmpty() || field.compare(u"solution", Qt::CaseInsensitive) == 0;
+        const QString name = field.trimmed();
+        return name.isEmpty() ||
+               std::any_of(std::cbegin(qqwingColumns), std::cend(qqwingColumns),
+                           [&name](const char16_t *column) {
+                               return name.compare(QStringView(column), Qt::CaseInsensitive) == 0;
+                           });
     });
+}
+
+// The marks of a row whose cells stand between tabs, semicolons or commas, as
+// a spreadsheet exports a grid ("5,3,,,7,,,,", "5\t3\t\t\t7..."): a field
+// holds one cell, an empty field an empty cell ("."), and a field in double
+// quotes is taken without them. Nothing where the line is no such row: most
+// of its fields that are not empty, split at the separator, hold one
+// character (so that qqwing's "PUZZLE,SOLUTION," and a grid row with tabs
+// between its boxes are not).
+std::optional<QStringList> separatedMarks(const QString &line)
+{
+    for (const QChar separator : {u'\t', u';', u','}) {
+        if (!line.contains(separator))
+            continue;
+        const QStringList fields = line.split(separator);
+        QStringList kept;
+        qsizetype filled = 0;
+        qsizetype single = 0;
+        for (const QString &field : fields) {
+            QString text = field.trimmed();
+            if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+                text = text.mid(1, text.size() - 2).trimmed();
+            const QStringList shown = marks(text);
+            filled += !shown.isEmpty();
+            single += shown.size() == 1;
+            if (shown.isEmpty())
+                kept << QStringLiteral(".");
+            else
+                kept << shown;
+        }
+        // A row of empty fields is a row of empty cells (a row of tabs too,
+        // although it looks blank) where it has about a row's number of them,
+        // one too few or too many among them; a blank line with a stray tab
+        // or comma stays blank.
+        if (filled == 0 ? fields.size() >= 8 : single * 2 > filled)
+            return kept;
+    }
+    return std::nullopt;
 }
 
 // Text shown in a message, cut short where it is long.
@@ -75,8 +138,8 @@ QString quoted(const QString &text)
     const QStringList shown = characters(text);
     constexpr qsizetype longest = 40;
     if (shown.size() <= longest)
-        return u'\'' + text + u'\'';
-    return u'\'' + shown.mid(0, longest - 1).join(QString()) + QStringLiteral("…'");
+        return u'\'' + shownInMessage(text) + u'\'';
+    return u'\'' + shownInMessage(shown.mid(0, longest - 1).join(QString())) + QStringLiteral("…'");
 }
 
 } // namespace
@@ -93,7 +156,8 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
     const bool afterRefusedRow = std::exchange(m_afterRefusedRow, false);
 
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty()) {
+    const std::optional<QStringList> separated = separatedMarks(line);
+    if (trimmed.isEmpty() && !separated) {
         m_skippedRows = 0;
         closeGrid(&items);
         return items;
@@ -111,7 +175,9 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
         return items;
     }
     if (!inGrid && line.contains(u',')) {
-        // qqwing's --csv form: a header, then "PUZZLE,SOLUTION," or "PUZZLE,".
+        // qqwing's --csv form: a header, then "PUZZLE,SOLUTION," or "PUZZLE,"
+        // (its --stats columns after the puzzle are short fields, as a
+        // spreadsheet's cells are).
         if (csvHeader(line))
             return items;
         const QString field = line.section(u',', 0, 0).trimmed();
@@ -120,14 +186,14 @@ QList<PuzzleReader::Item> PuzzleReader::feed(QString line)
             items << Item{m_line, std::move(cells), QString()};
             return items;
         }
-        if (!field.isEmpty() && meantAsCells(marks(field))) {
+        if (!separated && !field.isEmpty() && meantAsCells(marks(field))) {
             closeGrid(&items);
             items << Item{m_line, std::nullopt, QStringLiteral("first csv field: ") + why};
             return items;
         }
     }
 
-    const QStringList kept = marks(line);
+    const QStringList kept = separated ? *separated : marks(line);
     if (separatorLine(kept)) {
         if (!m_gridStart && !m_skippedRows && !afterGrid)
             m_gridStart = m_line; // a top border

@@ -1,30 +1,17 @@
 #include "platform/accessibleeventhold.h"
 
+#include "platform/accessiblestates.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxaccessible.h"
+#include "platform/runhold.h"
 
 #include <QAccessibleEvent>
 #include <QWidget>
 
-#include <cstring>
-
 namespace {
 
-static_assert(sizeof(QAccessible::State) == sizeof(quint64));
-
-quint64 bitsOf(const QAccessible::State &state)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &state, sizeof bits);
-    return bits;
-}
-
-QAccessible::State stateFromBits(quint64 bits)
-{
-    QAccessible::State state;
-    std::memcpy(static_cast<void *>(&state), &bits, sizeof bits);
-    return state;
-}
+using accessiblestates::bitsOf;
+using accessiblestates::stateFromBits;
 
 quint64 invisibleBit()
 {
@@ -109,20 +96,18 @@ void AccessibleEventHold::install()
 void AccessibleEventHold::begin()
 {
     AccessibleEventHold *hold = instance();
-    hold->m_holding = true;
     hold->m_sender.stop();
 }
 
 void AccessibleEventHold::end(Announcing announcing)
 {
     AccessibleEventHold *hold = instance();
-    hold->m_holding = false;
     hold->m_announceFirst = announcing == Announcing::First;
     hold->m_batchSize = hold->m_announceFirst ? trailingBatchSize : batchSize;
     // The first batch once the handler that held the application has
     // returned to the event loop (and said what it says).
     QTimer::singleShot(0, hold, [hold] {
-        if (hold->m_holding || hold->m_sender.isActive())
+        if (RunHold::holding() || hold->m_sender.isActive())
             return;
         if (hold->m_announceFirst)
             hold->runWaiting();
@@ -135,13 +120,13 @@ void AccessibleEventHold::end(Announcing announcing)
 bool AccessibleEventHold::sendingOn()
 {
     const AccessibleEventHold *hold = instance();
-    return hold->m_holding || hold->m_sent < hold->m_held.size();
+    return RunHold::holding() || hold->m_sent < hold->m_held.size();
 }
 
 void AccessibleEventHold::whenSentOn(QObject *context, std::function<void()> then)
 {
     AccessibleEventHold *hold = instance();
-    if (hold->m_holding || (sendingOn() && !hold->m_announceFirst)) {
+    if (RunHold::holding() || (sendingOn() && !hold->m_announceFirst)) {
         hold->m_waiting.emplace_back(context, std::move(then));
         return;
     }
@@ -164,7 +149,7 @@ void AccessibleEventHold::update(QAccessibleEvent *event)
 {
     if (falseFocus(event))
         return;
-    if (instance()->m_holding && !passesAlways(event)) {
+    if (RunHold::holding() && !passesAlways(event)) {
         instance()->hold(event);
         return;
     }
@@ -229,7 +214,7 @@ void AccessibleEventHold::hold(QAccessibleEvent *event)
 
 void AccessibleEventHold::sendBatch(std::size_t size)
 {
-    if (m_holding)
+    if (RunHold::holding())
         return; // the end of the hold starts again
     std::size_t sent = 0;
     while (m_sent < m_held.size() && sent < size) {

@@ -70,7 +70,8 @@ public:
         AfterUpdates,
         First
     };
-    // Called by RunHold as the first one begins and the last one ends.
+    // Called by RunHold as the first one begins and the last one ends; what
+    // is held is held while RunHold::holding().
     static void begin();
     static void end(Announcing announcing = Announcing::AfterUpdates);
     // Whether updates are held, or still to be sent on.
@@ -112,8 +113,7 @@ private:
     using Key = std::pair<const QObject *, int>;
     QHash<Key, std::size_t> m_index; // into m_held
     std::vector<Held> m_held;
-    std::size_t m_sent = 0; // how much of m_held has been sent on
-    bool m_holding = false;
+    std::size_t m_sent = 0;       // how much of m_held has been sent on
     bool m_announceFirst = false; // what is sent on trails the announcement
     std::size_t m_batchSize = batchSize;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;

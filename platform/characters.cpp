@@ -1,98 +1,289 @@
 #include "platform/characters.h"
 
-#include <QTextBoundaryFinder>
-
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
-QStringList characters(QStringView text)
-{
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    for (qsizetype start = 0, end = finder.toNextBoundary(); end != -1;
-         start = end, end = finder.toNextBoundary())
-        result << text.mid(start, end - start).toString();
-    return result;
-}
-
 namespace {
+
+// Grapheme_Cluster_Break (UAX #29).
+enum class Break : std::uint8_t
+{
+    Other,
+    CR,
+    LF,
+    Control,
+    Extend,
+    ZWJ,
+    Regional_Indicator,
+    Prepend,
+    SpacingMark,
+    L,
+    V,
+    T,
+    LV,
+    LVT,
+};
+
+// The table's flags (see tools/unicode_cell_table.py).
+constexpr std::uint16_t I = 1 << 0;  // Default_Ignorable_Code_Point
+constexpr std::uint16_t W = 1 << 1;  // White_Space
+constexpr std::uint16_t C = 1 << 2;  // a control character (Cc)
+constexpr std::uint16_t S = 1 << 3;  // half of a character outside the basic plane (Cs)
+constexpr std::uint16_t F = 1 << 4;  // a format character (Cf)
+constexpr std::uint16_t M = 1 << 5;  // a combining mark (Mn, Mc, Me)
+constexpr std::uint16_t B = 1 << 6;  // a glyph empty by design
+constexpr std::uint16_t P = 1 << 7;  // Extended_Pictographic
+constexpr std::uint16_t E = 1 << 8;  // Emoji_Modifier_Base
+constexpr std::uint16_t K = 1 << 9;  // Emoji_Modifier, a skin tone
+constexpr std::uint16_t U = 1 << 10; // unassigned or private use
 
 struct Range
 {
     char32_t first;
     char32_t last;
+    Break breaks;
+    std::uint16_t flags;
 };
 
-bool within(const Range *begin, const Range *end, char32_t c)
+// Every code point, in order, without gaps.
+constexpr Range unicode[] = {
+#include "unicodecell.inc"
+};
+
+static_assert(unicode[0].first == 0 && std::end(unicode)[-1].last == 0x10FFFF);
+
+const Range &of(char32_t c)
 {
-    return std::any_of(begin, end, [c](const Range &r) { return r.first <= c && c <= r.last; });
+    if (c > 0x10FFFF)
+        c = 0xFFFF; // a noncharacter, as good as unassigned
+    const auto after = std::upper_bound(std::begin(unicode), std::end(unicode), c,
+                                        [](char32_t c, const Range &r) { return c < r.first; });
+    return after[-1];
 }
 
-template <std::size_t N> bool within(const Range (&ranges)[N], char32_t c)
+// The code point of `text` at `at` and how many code units it takes; a half
+// of a character outside the basic plane stands for itself.
+struct CodePoint
 {
-    return within(std::begin(ranges), std::end(ranges), c);
+    char32_t value;
+    qsizetype length;
+};
+
+CodePoint codePointAt(QStringView text, qsizetype at)
+{
+    const QChar unit = text[at];
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
+    return {unit.unicode(), 1};
 }
+
+// Where the extended grapheme clusters of a text begin and end, read forwards
+// one code point at a time: the rules of UAX #29 (Unicode 15.0) as a state of
+// what the cluster so far ends with.
+class Segmenter
+{
+public:
+    // Whether a cluster boundary lies before a code point of `next`'s kind;
+    // takes it into the cluster either way.
+    bool boundaryBefore(const Range &next)
+    {
+        const bool boundary = m_started && !joins(next);
+        m_started = true;
+        const Break b = next.breaks;
+        m_regionalIndicators = b == Break::Regional_Indicator ? m_regionalIndicators + 1 : 0;
+        m_joinerAfterPictograph = b == Break::ZWJ && m_pictographicRun;
+        m_pictographicRun = (next.flags & P) || (m_pictographicRun && b == Break::Extend);
+        m_previous = b;
+        return boundary;
+    }
+
+private:
+    bool joins(const Range &next) const
+    {
+        const Break a = m_previous;
+        const Break b = next.breaks;
+        if (a == Break::CR)
+            return b == Break::LF; // GB3, GB4
+        if (a == Break::LF || a == Break::Control)
+            return false; // GB4
+        if (b == Break::CR || b == Break::LF || b == Break::Control)
+            return false; // GB5
+        switch (a) {
+        case Break::L: // GB6
+            if (b == Break::L || b == Break::V || b == Break::LV || b == Break::LVT)
+                return true;
+            break;
+        case Break::LV: // GB7
+        case Break::V:
+            if (b == Break::V || b == Break::T)
+                return true;
+            break;
+        case Break::LVT: // GB8
+        case Break::T:
+            if (b == Break::T)
+                return true;
+            break;
+        default:
+            break;
+        }
+        if (b == Break::Extend || b == Break::ZWJ || b == Break::SpacingMark || a == Break::Prepend)
+            return true; // GB9, GB9a, GB9b
+        if (m_joinerAfterPictograph && (next.flags & P))
+            return true; // GB11
+        if (a == Break::Regional_Indicator && b == Break::Regional_Indicator)
+            return m_regionalIndicators % 2 == 1; // GB12, GB13
+        return false;                             // GB999
+    }
+
+    bool m_started = false;
+    Break m_previous = Break::Other;
+    int m_regionalIndicators = 0;         // how many the text ends with
+    bool m_pictographicRun = false;       // it ends with a pictograph and Extend code points
+    bool m_joinerAfterPictograph = false; // it ends with such a run and a joiner
+};
+
+// The end of the character of `text` that begins at `start`. A character's
+// boundaries do not depend on what comes before its start: what the rules look
+// back for (a pictograph before a joiner, an odd number of regional
+// indicators) never spans a boundary.
+qsizetype characterEnd(QStringView text, qsizetype start)
+{
+    Segmenter segmenter;
+    qsizetype at = start;
+    while (at < text.size()) {
+        const CodePoint c = codePointAt(text, at);
+        if (segmenter.boundaryBefore(of(c.value)))
+            break;
+        at += c.length;
+    }
+    return at;
+}
+
+// The Hangul of one character, as the jamo come: a syllable is one leading
+// consonant, one vowel and at most one trailing consonant, each a jamo of its
+// own or a precomposed syllable standing for the first two or all three (as
+// KS X 1026-1 writes every syllable, old ones with their compound jamo); a
+// lone jamo is one glyph too. Anything more draws as jamo side by side.
+class Syllable
+{
+public:
+    // Whether a code point of `kind` keeps the character's Hangul one syllable.
+    bool takes(Break kind)
+    {
+        const bool hangul = kind == Break::L || kind == Break::V || kind == Break::T ||
+                            kind == Break::LV || kind == Break::LVT;
+        if (!hangul)
+            return true;
+        const Stage before = m_stage;
+        m_stage = Stage::Complete;
+        switch (before) {
+        case Stage::None:
+            if (kind == Break::L)
+                m_stage = Stage::Lead;
+            else if (kind == Break::LV)
+                m_stage = Stage::LeadVowel;
+            return true;
+        case Stage::Lead:
+            m_stage = Stage::LeadVowel;
+            return kind == Break::V;
+        case Stage::LeadVowel:
+            return kind == Break::T;
+        case Stage::Complete:
+            return false;
+        }
+        return false;
+    }
+
+private:
+    enum class Stage
+    {
+        None,
+        Lead,
+        LeadVowel,
+        Complete
+    };
+    Stage m_stage = Stage::None;
+};
+
+// Unicode's stream-safe limit (UAX #15): no character needs more combining
+// marks than this.
+constexpr int streamSafeMarks = 30;
 
 } // namespace
 
-// Default_Ignorable_Code_Point, as Unicode derives it (DerivedCoreProperties.txt):
-// Other_Default_Ignorable_Code_Point + Cf + Variation_Selector - White_Space
-// - FFF9..FFFB - 13430..13440 - Prepended_Concatenation_Mark. The lists are
-// PropList.txt's (Unicode 15.0); the general category is Qt's.
+QStringList characters(QStringView text)
+{
+    QStringList result;
+    for (qsizetype start = 0, end; start < text.size(); start = end) {
+        end = characterEnd(text, start);
+        result << text.mid(start, end - start).toString();
+    }
+    return result;
+}
+
+bool betweenCharacters(QStringView text, qsizetype position)
+{
+    qsizetype start = 0;
+    while (start < position && start < text.size())
+        start = characterEnd(text, start);
+    return start == position || position <= 0 || position >= text.size();
+}
+
 bool isDefaultIgnorable(char32_t c)
 {
-    static const Range otherIgnorable[] = {
-        {0x034F, 0x034F},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x2065, 0x2065},
-        {0x3164, 0x3164},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0xE0000, 0xE0000},
-        {0xE0002, 0xE001F}, {0xE0080, 0xE00FF}, {0xE01F0, 0xE0FFF},
-    };
-    static const Range variationSelector[] = {
-        {0x180B, 0x180D}, {0x180F, 0x180F}, {0xFE00, 0xFE0F}, {0xE0100, 0xE01EF}};
-    static const Range visibleFormat[] = {
-        {0xFFF9, 0xFFFB}, {0x13430, 0x13440},                   // annotation, hieroglyph format
-        {0x0600, 0x0605}, {0x06DD, 0x06DD},   {0x070F, 0x070F}, // Prepended_Concatenation_Mark
-        {0x0890, 0x0891}, {0x08E2, 0x08E2},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    };
-    if (within(otherIgnorable, c) || within(variationSelector, c))
-        return true;
-    return QChar::category(c) == QChar::Other_Format && !QChar::isSpace(c) &&
-           !within(visibleFormat, c);
+    return of(c).flags & I;
 }
 
 bool showsNothing(char32_t c)
 {
-    // Characters that are there to take a glyph's place and draw none.
-    static const Range blank[] = {{0x2800, 0x2800}, {0x13441, 0x13442}};
-    return isDefaultIgnorable(c) || QChar::isSpace(c) || within(blank, c);
+    return of(c).flags & (I | W | B);
 }
 
 QString admissible(QStringView arriving, qsizetype room)
 {
     QString kept;
-    for (const QString &character : characters(arriving)) {
-        if (room-- <= 0)
-            break;
+    // Character by character, no further than there is room for.
+    for (qsizetype start = 0; start < arriving.size() && room-- > 0;) {
+        const QStringView character = arriving.mid(start, characterEnd(arriving, start) - start);
+        start += character.size();
         qsizetype end = 0;    // the end of what is kept of the character
         bool visible = false; // something in it besides format characters
+        std::uint16_t previous = 0;
+        int marks = 0;
+        int prepended = 0;
+        Syllable syllable;
         while (end < character.size()) {
-            char32_t c = character[end].unicode();
-            qsizetype length = 1;
-            if (character[end].isHighSurrogate() && end + 1 < character.size() &&
-                character[end + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(character[end], character[end + 1]);
-                length = 2;
-            }
-            const QChar::Category category = QChar::category(c);
-            if (category == QChar::Other_Control || category == QChar::Other_Surrogate ||
-                showsNothing(c) || (end == 0 && QChar::isMark(c)))
+            const CodePoint c = codePointAt(character, end);
+            const Range &kind = of(c.value);
+            const bool cut = (kind.flags & (C | S | I | W | B)) ||
+                             ((kind.flags & M) && (end == 0 || ++marks > streamSafeMarks)) ||
+                             ((kind.flags & K) && end > 0 && !(previous & E)) ||
+                             (kind.breaks == Break::Prepend && ++prepended > 1) ||
+                             !syllable.takes(kind.breaks);
+            if (cut)
                 break;
-            visible = visible || category != QChar::Other_Format;
-            end += length;
+            visible = visible || !(kind.flags & F);
+            previous = kind.flags;
+            end += c.length;
         }
         if (visible)
-            kept += QStringView(character).left(end);
+            kept += character.left(end);
         if (!visible || end < character.size())
             break;
     }
     return kept;
+}
+
+QString shownInMessage(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isPrint(c))
+            shown += QString::fromUcs4(&c, 1);
+        else
+            shown += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
 }

@@ -3,9 +3,24 @@
 #include <QStringList>
 #include <QStringView>
 
-// The characters of a text as a person sees them (grapheme clusters): a letter
-// with its accents, or an emoji, is one character, never part of one.
+// The characters a person sees and what a cell may hold are read from the
+// version of Unicode the program ships (the Unicode Character Database 15.0,
+// as tests/data/unicode-cell.txt has it, compiled in), never from the
+// toolkit's own tables, which are older (Qt 6.4 knows 14.0).
+
+// The characters of a text as a person sees them (extended grapheme clusters,
+// UAX #29): a letter with its accents, or an emoji, is one character, never
+// part of one.
 QStringList characters(QStringView text);
+
+// Whether `position` lies between two characters of `text` as a person sees
+// them (or at either end).
+bool betweenCharacters(QStringView text, qsizetype position);
+
+// `text` as a message may quote it: each code point that cannot be shown as it
+// is (a control character, which a terminal would act on, such as ESC, BEL or
+// NUL; a line break; a format character) written as its code, "\u001b".
+QString shownInMessage(QStringView text);
 
 // Whether a code point is default-ignorable (Unicode's property
 // Default_Ignorable_Code_Point): one a font shows as nothing, such as the
@@ -14,13 +29,17 @@ bool isDefaultIgnorable(char32_t c);
 
 // Whether a code point shows nothing on its own: default-ignorable, white
 // space (line breaks among it), or a character whose glyph is empty by design
-// (the blank braille pattern, the hieroglyph blanks).
+// (the blank braille pattern, the hieroglyph blanks, the null notehead).
 bool showsNothing(char32_t c);
 
 // The start of `arriving` that may stand in a one-line edit's text, at most
 // `room` characters: whole characters, each cut at its first code point that
 // is a control character, half of a character outside the basic plane, shows
-// nothing, or is a combining mark with nothing of the arriving text to
-// combine with; a character with nothing visible but format characters is
-// left out, and so is everything after the first cut.
+// nothing, or would draw apart from what comes before it: a combining mark
+// with nothing of the arriving text to combine with, or more than 30 of them
+// (Unicode's stream-safe limit), a skin tone after anything but an emoji that
+// takes one, a second prepended mark (U+0600 and its kind), a jamo that makes
+// no syllable with the ones before it (a syllable is one leading consonant, one
+// vowel and at most one trailing consonant). A character with nothing visible
+// but format characters is left out, and so is everything after the first cut.
 QString admissible(QStringView arriving, qsizetype room);

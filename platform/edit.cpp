@@ -2,9 +2,11 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
+#include "platform/form.h"
 #include "platform/runhold.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,7 +14,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QValidator>
 
 #include <algorithm>
@@ -33,15 +35,6 @@ bool isLight(const QColor &color)
     return (luminance + 0.05f) * (luminance + 0.05f) > 0.05f * 1.05f;
 }
 
-// Whether `position` lies between two characters of `text` as a person sees
-// them (or at either end).
-bool betweenCharacters(const QString &text, qsizetype position)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(position);
-    return finder.isAtBoundary();
-}
-
 // Keys that type no character even where the window system attaches one.
 bool typesNoCharacter(const QKeyEvent &event)
 {
@@ -54,6 +47,170 @@ bool typesNoCharacter(const QKeyEvent &event)
         return event.text().isEmpty();
     }
 }
+
+// What screen readers and voice control see of an edit and write into it
+// (the accessibility interface): what Qt 6.4's own interface for a line edit
+// gives (QAccessibleLineEdit, which cannot be derived from), but for an
+// insertion past the end of the text. Qt's pads the text with spaces up to
+// the offset before setting it (at INT_MAX, 4 GB and seconds); this one
+// inserts at the end, the offset being past it. Every write ends in setText
+// of the whole new text, as Qt's does, where the edit's rule meets it.
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit EditAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    static QAccessibleInterface *factory(const QString &className, QObject *object)
+    {
+        if (className != QLatin1String("TEdit") || !object->isWidgetType())
+            return nullptr;
+        return new EditAccessible(static_cast<QLineEdit *>(object));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        QString text = type == QAccessible::Value ? edit()->displayText() : QString();
+        if (text.isEmpty())
+            text = QAccessibleWidget::text(type);
+        if (text.isEmpty() && type == QAccessible::Description)
+            text = edit()->placeholderText();
+        return text;
+    }
+
+    void setText(QAccessible::Text type, const QString &text) override
+    {
+        if (type != QAccessible::Value) {
+            QAccessibleWidget::setText(type, text);
+            return;
+        }
+        QString checked = text;
+        int position = 0;
+        if (const QValidator *validator = edit()->validator();
+            validator && validator->validate(checked, position) != QValidator::Acceptable)
+            return;
+        edit()->setText(checked);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = edit()->isReadOnly();
+        state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index != 0)
+            return;
+        *start = edit()->selectionStart();
+        *end = *start + int(edit()->selectedText().size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return start > end ? QString() : edit()->displayText().mid(start, end - start);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                             int *end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset,
+                                                          boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                            int *end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset,
+                                                         boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                         int *end) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset,
+                                                      boundary, start, end);
+    }
+    int characterCount() const override { return int(edit()->displayText().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // As Qt's: the character's place along the text's line, from the
+        // edit's top text margin.
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty())
+            return QRect();
+        QTextLayout layout(edit()->displayText(), edit()->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QFontMetrics metrics(edit()->font());
+        const QRect rect(int(line.cursorToX(offset)), edit()->textMargins().top(),
+                         metrics.horizontalAdvance(character), metrics.height());
+        return rect.translated(edit()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset; // a line edit has none
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int start, int end) override
+    {
+        edit()->setText(edit()->text().remove(start, end - start));
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        const QString now = edit()->text();
+        edit()->setText(QString(now).insert(std::min<qsizetype>(offset, now.size()), text));
+    }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        edit()->setText(edit()->text().replace(start, end - start, text));
+    }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+};
 
 } // namespace
 
@@ -85,6 +242,11 @@ private:
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&EditAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setValidator(new Rule(this));
     // Qt tells of a change of the selection after the rule has seen the
     // change of the text that goes with it: what is kept here is the
@@ -115,7 +277,10 @@ void TEdit::SetColor(const QColor &color)
         colours.setColor(QPalette::Text, Qt::white);
         colours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     }
-    setPalette(colours);
+    // Setting a palette that changes nothing still costs a palette change of
+    // the edit (a new edit in a light theme mostly has its colours already).
+    if (colours != palette())
+        setPalette(colours);
 }
 
 TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
@@ -408,5 +573,26 @@ void TEdit::dropEvent(QDropEvent *event)
         event->ignore();
     } else {
         event->acceptProposedAction();
+    }
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    // Qt 6.4's QLineEdit leaves a change of the enabled state to QWidget, which
+    // repaints the edit and tells screen readers, building the edit's
+    // accessible interface to do so whether or not one listens. Here the
+    // window may take over the repaint (many cells change at once), and
+    // nothing is built for nobody.
+    if (event->type() != QEvent::EnabledChange) {
+        QLineEdit::changeEvent(event);
+        return;
+    }
+    if (!TForm::holdRepaint(this))
+        update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent accessible(this, changed);
+        QAccessible::updateAccessibility(&accessible);
     }
 }

@@ -2,6 +2,7 @@
 // hidden singles (a digit possible in one cell of a group only).
 
 #include "board/board.h"
+#include "board/group.h"
 #include "board/lookup.h"
 #include "platform/checkbox.h"
 #include "platform/conversions.h"
@@ -10,29 +11,19 @@
 
 #include <QLineEdit>
 
-namespace {
-
-struct Cell
-{
-    int row;
-    int column;
-};
-
-} // namespace
-
 void Thoofdblad::controleuniekpervierkant()
 {
-    checkUnique(GroupKind::Box);
+    checkUnique(board::Group::Box);
 }
 
 void Thoofdblad::controleuniekperrij()
 {
-    checkUnique(GroupKind::Row);
+    checkUnique(board::Group::Row);
 }
 
 void Thoofdblad::controleuniekperkolom()
 {
-    checkUnique(GroupKind::Column);
+    checkUnique(board::Group::Column);
 }
 
 // For each group: counts, per digit, the not-done cells that may still take it
@@ -40,26 +31,12 @@ void Thoofdblad::controleuniekperkolom()
 // at once); then narrows the one cell of every digit counted once to that
 // digit. rowOf and colOf are kept across the groups of one call and read only
 // for a digit counted once in the current group.
-void Thoofdblad::checkUnique(GroupKind kind)
+void Thoofdblad::checkUnique(board::Group kind)
 {
-    // Member i (1..9) of group g (1..9), in the order the check walks them.
-    // Boxes: box row A = 1..3 outer, box column B = 1..3 inner; cells of a box
-    // in reading order. Rows: columns left to right. Columns: rows top to
-    // bottom.
-    const auto memberOf = [kind](int g, int i) -> Cell {
-        switch (kind) {
-        case GroupKind::Box: {
-            const int A = (g - 1) / 3 + 1;
-            const int B = (g - 1) % 3 + 1;
-            return {3 * A - 2 + (i - 1) / 3, 3 * B - 2 + (i - 1) % 3};
-        }
-        case GroupKind::Row:
-            return {g, i};
-        case GroupKind::Column:
-            break;
-        }
-        return {i, g};
-    };
+    // Member i (1..9) of group g (1..9), in the order the check walks them
+    // (board::cellOf): a box's cells in reading order, a row's from left to
+    // right, a column's from top to bottom.
+    const auto memberOf = [kind](int g, int i) { return board::cellOf(kind, g, i); };
     if (m_runObserver)
         m_runObserver->checkStarted(kind);
     int rowOf[10] = {};

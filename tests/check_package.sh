@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package the way the README says (a Release build, then
 # `cpack -G DEB`) and checks it: its fields and files, the packaged batch
-# companion solving a puzzle after `dpkg-deb -x`, the desktop entry and the
+# companion solving a puzzle after `dpkg-deb -x`, the desktop entry (as a file
+# manager meets it: check_desktop_entry.sh) and the
 # AppStream metadata (and that a software centre's search finds the program),
 # lintian with Debian's hardening checks, and that `cmake --install` installs
 # the same files.
@@ -16,7 +17,8 @@ work=$2
 version=$3
 
 missing=()
-for tool in dpkg-deb file readelf lintian desktop-file-validate appstreamcli man; do
+for tool in dpkg-deb file readelf lintian desktop-file-validate update-desktop-database gio \
+    appstreamcli man; do
     command -v "$tool" > /dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -108,8 +110,9 @@ solved=$(echo "$puzzle" | QT_QPA_PLATFORM=offscreen "$root/usr/games/vakkenwerk-
 [ "${solved:0:81}" = "$solution" ] || fail "the packaged vakkenwerk-batch gave '${solved:0:81}'
 $(cat "$work/batch.err")"
 
-desktop-file-validate "$root/usr/share/applications/org.example.vakkenwerk.desktop" \
-    || fail "desktop-file-validate reports errors"
+"$source_dir/tests/check_desktop_entry.sh" \
+    "$root/usr/share/applications/org.example.vakkenwerk.desktop" \
+    || fail "the packaged desktop entry fails its check"
 appstream=$(appstreamcli validate --no-net \
     "$root/usr/share/metainfo/org.example.vakkenwerk.metainfo.xml" 2>&1 || true)
 echo "$appstream"

@@ -55,4 +55,21 @@ inline QString plainGrid(const QString &line, QChar empty = u'.', const QString 
     return text;
 }
 
+// Nine rows of nine fields between `separator`s, as a spreadsheet saves a
+// grid: an empty cell an empty field, each field in `quote`s if one is given.
+inline QString separatedGrid(const QString &line, QChar separator, const QString &quote = {})
+{
+    QString text;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            if (column > 0)
+                text += separator;
+            const QChar c = line[row * 9 + column];
+            text += quote + (c == u'.' ? QString() : QString(c)) + quote;
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
 } // namespace forms

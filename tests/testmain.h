@@ -1,10 +1,10 @@
 #pragma once
 
 // The main() of every Qt Test program: the application started as the
-// program's own main() starts it (app/startup.h: the title, the version, the
+// program's own main() starts it (startup/startup.h: the title, the version, the
 // classic style), so that the tests see the window users see.
 
-#include "app/startup.h"
+#include "startup/startup.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,14 +4,15 @@
 // that keeps the states it read stays right), and the cells in reading order
 // in the accessibility tree.
 
-#include "app/startup.h"
 #include "platform/accessibleeventhold.h"
+#include "platform/accessiblestates.h"
 #include "platform/announcement.h"
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
 #include "platform/edit.h"
 #include "platform/runhold.h"
+#include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
 
@@ -55,12 +56,7 @@ struct Update
 };
 std::vector<Update> updates;
 
-quint64 bitsOf(const QAccessible::State &state)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &state, sizeof bits);
-    return bits;
-}
+using accessiblestates::bitsOf;
 
 quint64 checkedBit()
 {

@@ -5,7 +5,9 @@
 // the rule asserted after each step by an oracle of the test's own, which
 // reads Unicode's properties from a table made from the Unicode Character
 // Database (tests/data/unicode-cell.txt, tools/unicode_cell_table.py) and
-// finds the characters by its own reading of Unicode's grapheme rules.
+// finds the characters by its own reading of Unicode's grapheme rules; the
+// program's reading of the characters is held to Unicode's own test of them
+// (GraphemeBreakTest.txt).
 
 #include "platform/characters.h"
 #include "platform/edit.h"
@@ -181,7 +183,8 @@ public:
         char32_t first;
         char32_t last;
         Break breaks;
-        QByteArray flags; // the table's letters: I, W, C, S, F, M, B, P, U, N
+        QByteArray flags; // the table's letters: I, W, C, S, F, M, B, P, E, K, U
+        QByteArray age;   // the version of Unicode that assigned them, or "-"
     };
 
     static const UnicodeTable &instance()
@@ -228,13 +231,13 @@ private:
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() != 4 || !breaks.contains(fields[2])) {
+            if (fields.size() != 5 || !breaks.contains(fields[2])) {
                 m_ranges.clear();
                 return;
             }
             m_ranges << Range{char32_t(fields[0].toUInt(nullptr, 16)),
                               char32_t(fields[1].toUInt(nullptr, 16)), breaks[fields[2]],
-                              fields[3] == "-" ? QByteArray() : fields[3]};
+                              fields[3] == "-" ? QByteArray() : fields[3], fields[4]};
         }
     }
 
@@ -307,11 +310,27 @@ qsizetype graphemeCount(const QList<char32_t> &text)
     return count;
 }
 
+// The Hangul a character may hold, by the Grapheme_Cluster_Break values of
+// its jamo and syllables in order: one jamo, or one syllable of a leading
+// consonant, a vowel and at most one trailing consonant.
+bool oneSyllable(const QList<UnicodeTable::Break> &hangul)
+{
+    using U = UnicodeTable;
+    static const QList<QList<U::Break>> syllables{
+        {},           {U::L},        {U::V},
+        {U::T},       {U::LV},       {U::LVT},
+        {U::L, U::V}, {U::LV, U::T}, {U::L, U::V, U::T},
+    };
+    return syllables.contains(hangul);
+}
+
 // What is wrong with a cell's text, or nothing: a cell holds nothing or one
 // whole character (as a person sees it), in which no code point is a control
 // character, half of a character, white space, default-ignorable or a
 // character that draws no glyph, which does not begin with a combining mark,
-// and which is not format characters alone.
+// and which is not format characters alone; nor does it draw apart: at most
+// 30 combining marks, a skin tone only straight after an emoji that takes
+// one, at most one prepended mark, and its Hangul one syllable.
 QString ruleBroken(const QString &text)
 {
     const UnicodeTable &table = UnicodeTable::instance();
@@ -337,7 +356,28 @@ QString ruleBroken(const QString &text)
     }
     if (table.has(points.first(), 'M'))
         return QStringLiteral("a combining mark with no character of its own");
-    return visible ? QString() : QStringLiteral("format characters alone");
+    if (!visible)
+        return QStringLiteral("format characters alone");
+    qsizetype marks = 0;
+    qsizetype prepended = 0;
+    QList<UnicodeTable::Break> hangul;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const UnicodeTable::Range &range = table.of(points[i]);
+        marks += range.flags.contains('M');
+        prepended += range.breaks == UnicodeTable::Prepend;
+        if (range.breaks >= UnicodeTable::L)
+            hangul << range.breaks;
+        if (range.flags.contains('K') && i > 0 && !table.has(points[i - 1], 'E'))
+            return QStringLiteral("a skin tone after U+%1, which takes none")
+                .arg(uint(points[i - 1]), 4, 16, QChar(u'0'));
+    }
+    if (marks > 30)
+        return QStringLiteral("%1 combining marks, more than Unicode's stream-safe 30").arg(marks);
+    if (prepended > 1)
+        return QStringLiteral("%1 prepended marks").arg(prepended);
+    if (!oneSyllable(hangul))
+        return QStringLiteral("jamo that make no syllable");
+    return QString();
 }
 
 // Whether an input method's replacement lies wholly past the end of the text
@@ -642,9 +682,7 @@ public:
             break;
         case Step::AccessibleInsert:
         case Step::AccessiblePaste:
-            // Not INT_MAX: Qt pads the text with spaces up to the offset
-            // before the edit sees it, gigabytes of them.
-            step.a = m_random.bounded(8) == 0 ? -1 : m_random.bounded(0, size + 3);
+            step.a = offset(0, size + 3);
             break;
         case Step::AccessibleDelete:
         case Step::AccessibleCut:
@@ -729,6 +767,13 @@ private:
             "\x7f",
             QString(QChar(0xD83D)), // half an emoji: its first
             QString(QChar(0xDE00)), // and its second
+            QStringLiteral("🏽"), // a skin tone, after anything
+            QStringLiteral("\u0600"),
+            QStringLiteral("\u1100\u1100"),
+            QStringLiteral("\u1161"),
+            QStringLiteral("\u11a8"),
+            QString(16, QChar(0x0301)),
+            QStringLiteral("\U0001D159"),
         };
         QString text;
         for (int n = m_random.bounded(0, 4); n > 0; --n) {
@@ -747,10 +792,11 @@ private:
     }
 
     // The table's ranges by kind: default-ignorable, white space, control,
-    // format, combining mark, no glyph, pictographic, regional indicator,
-    // Hangul, prepended, spacing mark, and everything else. Code points Qt
-    // 6.4's tables do not know yet (assigned after Unicode 14.0) and
-    // unassigned ones are left out.
+    // format, combining mark, no glyph, pictographic, taking a skin tone, a
+    // skin tone, regional indicator, Hangul, prepended, spacing mark, and
+    // everything else; and by the version of Unicode that assigned them, one
+    // kind each, so that what each version added is drawn as often as the
+    // rest. Unassigned code points are left out.
     static const QList<QList<UnicodeTable::Range>> &kinds()
     {
         static const QList<QList<UnicodeTable::Range>> result = [] {
@@ -763,6 +809,8 @@ private:
                 [](const U::Range &r) { return r.flags == "M"; },
                 [](const U::Range &r) { return r.flags.contains('B'); },
                 [](const U::Range &r) { return r.flags.contains('P'); },
+                [](const U::Range &r) { return r.flags.contains('E'); },
+                [](const U::Range &r) { return r.flags.contains('K'); },
                 [](const U::Range &r) { return r.breaks == U::RegionalIndicator; },
                 [](const U::Range &r) { return r.breaks >= U::L && r.flags.isEmpty(); },
                 [](const U::Range &r) { return r.breaks == U::Prepend; },
@@ -773,12 +821,19 @@ private:
             for (const auto &test : tests) {
                 QList<U::Range> ranges;
                 for (const U::Range &range : U::instance().ranges()) {
-                    if (test(range) && !range.flags.contains('N') && !range.flags.contains('U'))
+                    if (test(range) && !range.flags.contains('U'))
                         ranges << range;
                 }
                 if (!ranges.isEmpty())
                     kinds << ranges;
             }
+            QMap<QByteArray, QList<U::Range>> byAge;
+            for (const U::Range &range : U::instance().ranges()) {
+                if (!range.flags.contains('U'))
+                    byAge[range.age] << range;
+            }
+            for (const QList<U::Range> &ranges : std::as_const(byAge))
+                kinds << ranges;
             return kinds;
         }();
         return result;
@@ -806,6 +861,7 @@ private slots:
     void pathsThatBrokeTheRule();
     void refusedKeyChangesNothing();
     void codePointsAsUnicodeDefinesThem();
+    void charactersAsUnicodeTestsThem();
     void ruleHoldsWhateverArrives();
 };
 
@@ -817,8 +873,14 @@ void TestEdit::pathsThatBrokeTheRule_data()
     const QString nul(QChar(0));
     const int ctrl = Qt::ControlModifier;
     // clang-format off
-    // Qt pads the text with spaces up to an offset past its end.
-    QTest::newRow("accessible insert past the end") << Steps{{Step::AccessibleInsert, "7", 2}} << "";
+    // An insertion from outside past the end goes at the end: Qt would pad
+    // the text with spaces up to the offset first, gigabytes of them at
+    // INT_MAX.
+    QTest::newRow("accessible insert past the end") << Steps{{Step::AccessibleInsert, "7", 2}} << "7";
+    QTest::newRow("InsertText at INT_MAX") << Steps{{Step::AccessibleInsert, "7", INT_MAX}} << "7";
+    QTest::newRow("PasteText at INT_MAX") << Steps{{Step::AccessiblePaste, "7", INT_MAX}} << "7";
+    QTest::newRow("full, InsertText at INT_MAX") << Steps{{Step::SetText, "5"}, {Step::AccessibleInsert, "7", INT_MAX}} << "5";
+    QTest::newRow("emptied, InsertText at INT_MAX") << Steps{{Step::SetText, "5"}, {Step::AccessibleDelete, "", 0, 1}, {Step::AccessibleInsert, "7", INT_MAX}} << "7";
     QTest::newRow("commit past the end of an empty edit") << Steps{{Step::Commit, "7", 1, 0}} << "7";
     QTest::newRow("commit at start 1 after a digit") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", 1, 0}} << "5";
     QTest::newRow("commit at start 3, length 2, after a digit") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", 3, 2}} << "5";
@@ -869,7 +931,7 @@ void TestEdit::pathsThatBrokeTheRule_data()
     // Nothing that shows nothing: default-ignorable code points (fillers,
     // variation selectors, joiners, tags) and characters that draw no glyph
     // of their own, alone or after what they would join.
-    for (const char32_t blank : {0x3164, 0x115F, 0x1160, 0xFFA0, 0x2800, 0x034F, 0x180B, 0xFE0F, 0xE0100}) {
+    for (const char32_t blank : {0x3164, 0x115F, 0x1160, 0xFFA0, 0x2800, 0x034F, 0x180B, 0xFE0F, 0xE0100, 0x1D159, 0x13441}) {
         const QString text = QString::fromUcs4(&blank, 1);
         const QByteArray name = "U+" + QByteArray::number(quint32(blank), 16).toUpper();
         QTest::newRow(name + " through SetTextContents") << Steps{{Step::SetContents, text}} << "";
@@ -881,6 +943,31 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("a digit and a variation selector dropped") << Steps{{Step::Drop, QStringLiteral("5\ufe0f"), 0}} << "5";
     QTest::newRow("an emoji and a tag dropped") << Steps{{Step::Drop, QStringLiteral("🏴\U000E0067"), 0}} << QStringLiteral("🏴");
     QTest::newRow("a combining mark alone through SetTextContents") << Steps{{Step::SetContents, QStringLiteral("\u0301")}} << "";
+    // Unicode 15.0, which the program ships, decides, not the toolkit's
+    // older tables: the combining marks it added are refused alone, and its
+    // hieroglyph format controls are format characters alone, as the older
+    // ones are.
+    for (const char32_t mark : {0x0CF3, 0x11F00, 0x1E08F, 0x10EFD, 0x13455, 0x13439, 0x13430}) {
+        const QString text = QString::fromUcs4(&mark, 1);
+        const QByteArray name = "U+" + QByteArray::number(quint32(mark), 16).toUpper() + " alone";
+        QTest::newRow(name + " through SetTextContents") << Steps{{Step::SetContents, text}} << "";
+        QTest::newRow(name + " by Shift+Insert over a digit") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}, {Step::Key, text, Qt::Key_Insert, Qt::ShiftModifier}} << "5";
+        QTest::newRow(name + " pasted") << Steps{{Step::Paste, text}} << "";
+    }
+    QTest::newRow("a digit and U+0CF3 pasted: one character") << Steps{{Step::Paste, QStringLiteral("5\u0cf3")}} << QStringLiteral("5\u0cf3");
+    // Nothing that draws apart: the text is cut where it would.
+    QTest::newRow("a digit and a skin tone") << Steps{{Step::SetContents, QStringLiteral("5🏽")}} << "5";
+    QTest::newRow("a skin tone alone: its swatch") << Steps{{Step::Paste, QStringLiteral("🏽")}} << QStringLiteral("🏽");
+    QTest::newRow("thumbs up with three skin tones") << Steps{{Step::SetContents, QStringLiteral("👍🏽🏿🏻")}} << QStringLiteral("👍🏽");
+    QTest::newRow("a woman astronaut with a skin tone: the woman with hers") << Steps{{Step::Paste, QStringLiteral("👩🏽\u200d🚀")}} << QStringLiteral("👩🏽");
+    QTest::newRow("thirty acutes on an a") << Steps{{Step::Paste, u'a' + QString(30, QChar(0x0301))}} << u'a' + QString(30, QChar(0x0301));
+    QTest::newRow("fifty acutes on an a") << Steps{{Step::SetContents, u'a' + QString(50, QChar(0x0301))}} << u'a' + QString(30, QChar(0x0301));
+    QTest::newRow("a number sign over a digit") << Steps{{Step::Paste, QStringLiteral("\u06005")}} << QStringLiteral("\u06005");
+    QTest::newRow("three number signs and a digit") << Steps{{Step::SetContents, QStringLiteral("\u0600\u0600\u06005")}} << "";
+    QTest::newRow("eight leading jamo") << Steps{{Step::SetContents, QString(8, QChar(0x1100))}} << QStringLiteral("\u1100");
+    QTest::newRow("a syllable in jamo") << Steps{{Step::Paste, QStringLiteral("\u1100\u1161\u11a8")}} << QStringLiteral("\u1100\u1161\u11a8");
+    QTest::newRow("a syllable and a second vowel") << Steps{{Step::Drop, QStringLiteral("\uac00\u1161"), 0}} << QStringLiteral("\uac00");
+    QTest::newRow("a full syllable and a trailing consonant") << Steps{{Step::Paste, QStringLiteral("\uac01\u11a8")}} << QStringLiteral("\uac01");
     // Offsets from outside at the extremes: nothing overflows.
     QTest::newRow("commit of nothing at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Commit, "", INT_MAX, 1}} << "5";
     QTest::newRow("commit at INT_MAX, length INT_MAX") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", INT_MAX, INT_MAX}} << "5";
@@ -930,17 +1017,16 @@ void TestEdit::refusedKeyChangesNothing()
     QCOMPARE(subject.edit.text(), QStringLiteral("5"));
 }
 
-// The edit's reading of each code point that Qt 6.4 knows agrees with the
-// Unicode Character Database's: default-ignorable, and showing nothing on its
-// own (default-ignorable, white space or a glyph empty by design).
+// The edit's reading of every code point agrees with the Unicode Character
+// Database's, the version the program ships: default-ignorable, and showing
+// nothing on its own (default-ignorable, white space or a glyph empty by
+// design).
 void TestEdit::codePointsAsUnicodeDefinesThem()
 {
     const UnicodeTable &table = UnicodeTable::instance();
     QVERIFY2(table.loaded(), "tests/data/unicode-cell.txt cannot be read");
     QStringList wrong;
     for (const UnicodeTable::Range &range : table.ranges()) {
-        if (range.flags.contains('U') || range.flags.contains('N') || range.flags.contains('S'))
-            continue;
         const bool ignorable = range.flags.contains('I');
         const bool nothing = ignorable || range.flags.contains('W') || range.flags.contains('B');
         for (char32_t c = range.first; c <= range.last && wrong.size() < 20; ++c) {
@@ -951,6 +1037,46 @@ void TestEdit::codePointsAsUnicodeDefinesThem()
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+}
+
+// The characters a person sees, as the program finds them, are those of
+// Unicode's own test of grapheme clusters for the version the program ships
+// (Debian's unicode-data, auxiliary/GraphemeBreakTest.txt).
+void TestEdit::charactersAsUnicodeTestsThem()
+{
+    QFile file(QStringLiteral("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("no /usr/share/unicode/auxiliary/GraphemeBreakTest.txt (Debian's unicode-data)");
+    QVERIFY(file.readLine().contains("-15.0.0"));
+    int cases = 0;
+    QStringList wrong;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().split('#').first().trimmed();
+        if (line.isEmpty())
+            continue;
+        QString text;
+        QStringList expected;
+        for (const QByteArray &field : line.split(' ')) {
+            if (field == "\xc3\xb7") { // ÷, a boundary
+                if (!text.isEmpty())
+                    expected << QString();
+            } else if (field != "\xc3\x97") { // ×, none
+                const char32_t c = field.toUInt(nullptr, 16);
+                const QString unit = c >= 0xD800 && c < 0xE000 ? QString(QChar(char16_t(c)))
+                                                               : QString::fromUcs4(&c, 1);
+                text += unit;
+                if (expected.isEmpty())
+                    expected << QString();
+                expected.last() += unit;
+            }
+        }
+        expected.removeAll(QString());
+        ++cases;
+        if (characters(text) != expected && wrong.size() < 10)
+            wrong << QString::fromUtf8(line);
+    }
+    QVERIFY(cases > 500);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 // Random sequences of every operation an edit can receive, from a fixed seed;

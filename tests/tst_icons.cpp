@@ -1,4 +1,4 @@
-// The desktop icons (desktopIcon(), which tools/icon_png.cpp writes): each
+// The desktop icons (desktopIcon(), which app/icon_png.cpp writes): each
 // size is the window's 32 x 32 icon, or the same grid drawn for 16 pixels,
 // scaled by a whole multiple without smoothing, so that the one-pixel lines
 // stay crisp.

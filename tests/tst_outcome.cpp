@@ -218,36 +218,60 @@ void TestOutcome::deadEndOfARealRun()
 void TestOutcome::verdicts_data()
 {
     QTest::addColumn<QString>("puzzle");
-    QTest::addColumn<bool>("givensContradict");
     QTest::addColumn<bool>("runReported");
-    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
     QString clash = workedexample::puzzle;
-    clash[0] = u'8';
+    clash[0] = u'8'; // as r1c8
+    QString thrice = QString(81, u'.');
+    thrice[0] = thrice[10] = thrice[20] = u'4'; // box 1, rows and columns apart
+    QString repeated = workedexample::solution;
+    repeated[1] = repeated[0];
     // clang-format off
-    QTest::newRow("solved")              << workedexample::puzzle << false << false << "solved";
-    QTest::newRow("open")                << "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7"
-                                         << false << false << "39 open";
-    QTest::newRow("no solution")         << QString(spoilt).replace(u'0', u'.') << false << false
-                                         << "no solution: r2c7 can hold no digit";
-    // Contradicting givens keep their verdict, and a run that ended in a
-    // report is not judged.
-    QTest::newRow("contradictory")       << clash << true << false << "contradictory, 7 open";
-    QTest::newRow("after a report")      << QString(spoilt).replace(u'0', u'.') << false << true << "7 open";
+    QTest::newRow("solved")         << workedexample::puzzle << false
+                                    << "59 filled, solved" << "59 vakken ingevuld, puzzel opgelost";
+    QTest::newRow("open")           << "....8.2....8.....3627.1.....8....7.9.73...6..9.6..8..17......5.....6.1..235.9...7"
+                                    << false << "15 filled, 39 open" << "15 vakken ingevuld, 39 open";
+    QTest::newRow("a dead end")     << QString(spoilt).replace(u'0', u'.') << false
+                                    << "43 filled, no solution: r2c7 can hold no digit"
+                                    << "43 vakken ingevuld, geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten";
+    // A digit twice is no solution, whatever else the board shows: givens that
+    // contradict, a full grid, after a report too.
+    QTest::newRow("givens that contradict") << clash << false
+                                    << "51 filled, no solution: 8 stands twice in row 1"
+                                    << "51 vakken ingevuld, geen oplossing: 8 staat twee keer in rij 1";
+    QTest::newRow("three times")    << thrice << false
+                                    << "0 filled, no solution: 4 stands 3 times in box 1"
+                                    << "0 vakken ingevuld, geen oplossing: 4 staat 3 keer in vierkant 1";
+    QTest::newRow("a full grid with a repeat") << repeated << false
+                                    << "0 filled, no solution: 1 stands twice in row 1"
+                                    << "0 vakken ingevuld, geen oplossing: 1 staat twee keer in rij 1";
+    QTest::newRow("repeat after a report") << clash << true
+                                    << "51 filled, no solution: 8 stands twice in row 1"
+                                    << "51 vakken ingevuld, geen oplossing: 8 staat twee keer in rij 1";
+    // A run that ended in a report is not judged by its candidates.
+    QTest::newRow("dead end after a report") << QString(spoilt).replace(u'0', u'.') << true
+                                    << "43 filled, 7 open" << "43 vakken ingevuld, 7 open";
     // clang-format on
 }
 
+// One verdict, two wordings: the batch companion's and the screen reader's
+// say the same of every board.
 void TestOutcome::verdicts()
 {
     QFETCH(QString, puzzle);
-    QFETCH(bool, givensContradict);
     QFETCH(bool, runReported);
-    QFETCH(QString, verdict);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
     Thoofdblad window;
     QVERIFY(enter(window, puzzle));
+    const int filledBefore = 81 - int(puzzle.count(u'.'));
     window.startknop->click();
-    const board::Verdict got = board::verdict(window, givensContradict, runReported);
-    QCOMPARE(got.text, verdict);
-    QCOMPARE(got.noSolution, verdict.startsWith(u"no solution"));
+    const board::Verdict got = board::verdict(window, filledBefore, runReported);
+    QCOMPARE(got.text(), text);
+    QCOMPARE(got.spoken(), spoken);
+    QCOMPARE(got.noSolution(), text.contains(u"no solution"));
+    QCOMPARE(got.solved(), text.endsWith(u"solved"));
 }
 
 // Real puzzles (qqwing's) each spoilt by one wrong given that repeats no given:
@@ -277,13 +301,15 @@ void TestOutcome::oneWrongGivenIsNoSolutionWhereADeadEndIs()
         window.startknop->click();
         const QString own = ownDeadEnd(cellsText(window), candidatesText(window));
         const int open = int(cellsText(window).count(u'.'));
-        const QString expected = own.isEmpty() ? QStringLiteral("%1 open").arg(open)
-                                               : QStringLiteral("no solution: ") + own;
-        const board::Verdict got = board::verdict(window, false, false);
-        if (got.text != expected)
+        const QString expected =
+            QStringLiteral("%1 filled, ").arg(81 - open - int(81 - givens.count(u'.'))) +
+            (own.isEmpty() ? QStringLiteral("%1 open").arg(open)
+                           : QStringLiteral("no solution: ") + own);
+        const board::Verdict got = board::verdict(window, int(81 - givens.count(u'.')));
+        if (got.text() != expected)
             qWarning("puzzle %s", qPrintable(givens));
-        QCOMPARE(got.text, expected);
-        QCOMPARE(got.noSolution, !own.isEmpty());
+        QCOMPARE(got.text(), expected);
+        QCOMPARE(got.noSolution(), !own.isEmpty());
         // No wrong given makes the run fill every cell.
         QVERIFY(open > 0 || !own.isEmpty());
         told += !own.isEmpty();

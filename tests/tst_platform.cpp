@@ -2,6 +2,7 @@
 // application's error report.
 
 #include "lookupreference.h"
+#include "platform/accessiblestates.h"
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
@@ -83,6 +84,7 @@ private slots:
     void checkBoxPaintsAsACheckBoxWidgetDoes();
     void checkBoxRepaintsOnlyItsPlaceInView();
     void checkBoxTellsScreenReadersThroughItsPanel();
+    void accessibleStatesAreReadByName();
 };
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
@@ -501,4 +503,64 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
 }
 
 VAKKENWERK_TEST_MAIN(TestPlatform)
+// Each of Qt 6.4's accessible states, set by its own name, is one bit of its
+// own, and comes back from that bit alone; bits beyond them are no state.
+void TestPlatform::accessibleStatesAreReadByName()
+{
+    using accessiblestates::bitsOf;
+    using accessiblestates::stateFromBits;
+    const std::vector<std::pair<const char *, void (*)(QAccessible::State &)>> setters = {
+        {"disabled", [](QAccessible::State &s) { s.disabled = true; }},
+        {"selected", [](QAccessible::State &s) { s.selected = true; }},
+        {"focusable", [](QAccessible::State &s) { s.focusable = true; }},
+        {"focused", [](QAccessible::State &s) { s.focused = true; }},
+        {"pressed", [](QAccessible::State &s) { s.pressed = true; }},
+        {"checkable", [](QAccessible::State &s) { s.checkable = true; }},
+        {"checked", [](QAccessible::State &s) { s.checked = true; }},
+        {"checkStateMixed", [](QAccessible::State &s) { s.checkStateMixed = true; }},
+        {"readOnly", [](QAccessible::State &s) { s.readOnly = true; }},
+        {"hotTracked", [](QAccessible::State &s) { s.hotTracked = true; }},
+        {"defaultButton", [](QAccessible::State &s) { s.defaultButton = true; }},
+        {"expanded", [](QAccessible::State &s) { s.expanded = true; }},
+        {"collapsed", [](QAccessible::State &s) { s.collapsed = true; }},
+        {"busy", [](QAccessible::State &s) { s.busy = true; }},
+        {"expandable", [](QAccessible::State &s) { s.expandable = true; }},
+        {"marqueed", [](QAccessible::State &s) { s.marqueed = true; }},
+        {"animated", [](QAccessible::State &s) { s.animated = true; }},
+        {"invisible", [](QAccessible::State &s) { s.invisible = true; }},
+        {"offscreen", [](QAccessible::State &s) { s.offscreen = true; }},
+        {"sizeable", [](QAccessible::State &s) { s.sizeable = true; }},
+        {"movable", [](QAccessible::State &s) { s.movable = true; }},
+        {"selfVoicing", [](QAccessible::State &s) { s.selfVoicing = true; }},
+        {"selectable", [](QAccessible::State &s) { s.selectable = true; }},
+        {"linked", [](QAccessible::State &s) { s.linked = true; }},
+        {"traversed", [](QAccessible::State &s) { s.traversed = true; }},
+        {"multiSelectable", [](QAccessible::State &s) { s.multiSelectable = true; }},
+        {"extSelectable", [](QAccessible::State &s) { s.extSelectable = true; }},
+        {"passwordEdit", [](QAccessible::State &s) { s.passwordEdit = true; }},
+        {"hasPopup", [](QAccessible::State &s) { s.hasPopup = true; }},
+        {"modal", [](QAccessible::State &s) { s.modal = true; }},
+        {"active", [](QAccessible::State &s) { s.active = true; }},
+        {"invalid", [](QAccessible::State &s) { s.invalid = true; }},
+        {"editable", [](QAccessible::State &s) { s.editable = true; }},
+        {"multiLine", [](QAccessible::State &s) { s.multiLine = true; }},
+        {"selectableText", [](QAccessible::State &s) { s.selectableText = true; }},
+        {"supportsAutoCompletion", [](QAccessible::State &s) { s.supportsAutoCompletion = true; }},
+        {"searchEdit", [](QAccessible::State &s) { s.searchEdit = true; }},
+    };
+    quint64 seen = 0;
+    for (const auto &[name, set] : setters) {
+        QAccessible::State state;
+        set(state);
+        const quint64 bits = bitsOf(state);
+        QVERIFY2(bits != 0 && (bits & (bits - 1)) == 0, name);
+        QVERIFY2(!(seen & bits), name);
+        seen |= bits;
+        QVERIFY2(bitsOf(stateFromBits(bits)) == bits, name);
+    }
+    QCOMPARE(seen, (quint64(1) << setters.size()) - 1);
+    QCOMPARE(bitsOf(stateFromBits(~quint64(0))), seen);
+    QCOMPARE(bitsOf(QAccessible::State()), quint64(0));
+}
+
 #include "tst_platform.moc"

@@ -2,10 +2,10 @@
 // puzzle to open the window with, a wrong command line, and no display at all.
 
 #include "app/commandline.h"
-#include "app/messages.h"
-#include "app/startup.h"
 #include "batchinprocess.h"
 #include "standardstreams.h"
+#include "startup/messages.h"
+#include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -46,6 +46,12 @@ private slots:
     void standardInputGivesItsFirstPuzzleWithoutWaiting_data();
     void standardInputGivesItsFirstPuzzleWithoutWaiting();
     void endlessLineEndsTheReading();
+    void opensTheNthPuzzle_data();
+    void opensTheNthPuzzle();
+    void readsSpreadsheetGridsInBothPrograms_data();
+    void readsSpreadsheetGridsInBothPrograms();
+    void messagesQuoteNoControlCharacter_data();
+    void messagesQuoteNoControlCharacter();
     void opensWindowWithPuzzle_data();
     void opensWindowWithPuzzle();
     void givensPassTheKeyFilter();
@@ -208,7 +214,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("unknown option") << program << QStringList{"--paste"} << QByteArray() << 2 << QStringList() << "vakkenwerk: unknown option 'paste' (try --help).\n" << both;
     QTest::newRow("Qt option without its value") << program << QStringList{"-platform"} << QByteArray() << 2 << QStringList() << "vakkenwerk: missing value after '-platform' (try --help).\n" << here;
     QTest::newRow("two puzzles") << program << QStringList{workedexample::puzzle, workedexample::puzzle} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most).\n" << here;
+        << "vakkenwerk: unexpected argument '" + workedexample::puzzle + "' (one PUZZLE at most; -n N opens a file's Nth puzzle).\n" << here;
     QTest::newRow("line not a puzzle") << program << QStringList{withCell(3, u'x')} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument names no file and is no puzzle: " + notDigit + ".\n" << here;
     QTest::newRow("short line") << program << QStringList{workedexample::puzzle.left(80)} << QByteArray() << 2 << QStringList()
@@ -221,7 +227,7 @@ void TestProgram::answersWithoutDisplay_data()
     QTest::newRow("dashes with a letter") << program << QStringList{QString(80, u'-') + u'x'} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: the argument names no file and is no puzzle: character 81: 'x' is not a cell (1–9, or . 0 - for an empty one).\n" << here;
     QTest::newRow("two puzzles of dashes") << program << QStringList{QString(81, u'-'), QString(81, u'-')} << QByteArray() << 2 << QStringList()
-        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most).\n" << here;
+        << "vakkenwerk: unexpected argument '" + QString(81, u'-') + "' (one PUZZLE at most; -n N opens a file's Nth puzzle).\n" << here;
     QTest::newRow("standard input empty") << program << QStringList{"-"} << QByteArray() << 2 << QStringList()
         << "vakkenwerk: standard input holds no puzzle.\n" << here;
     QTest::newRow("batch help") << batch << QStringList{"--help"} << QByteArray() << 0 << QStringList{"--paste"} << "" << here;
@@ -408,7 +414,8 @@ void TestProgram::workersAreCountedWhenOutputFails()
     QVERIFY2(err.startsWith(u"vakkenwerk-batch: cannot write standard output: Broken pipe\n"),
              qPrintable(err));
     const QRegularExpression summary(
-        QStringLiteral("puzzles read: ([0-9]+), filled completely: ([0-9]+),"));
+        QStringLiteral("puzzles read: [0-9]+, run: [0-9]+, written: ([0-9]+), not run: 0, "
+                       "filled completely: ([0-9]+),"));
     const auto match = summary.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
     QCOMPARE(match.captured(1), QStringLiteral("0"));
@@ -462,7 +469,8 @@ void TestProgram::readsPuzzleArgument_data()
     const QByteArray readable = forms::readableGrid(workedexample::puzzle).toLatin1();
     QByteArray large(70 * 1024, '.');
     const QString more =
-        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1");
+        QStringLiteral("'FILE' holds more puzzles; the window opens the first, from line %1 (-n N "
+                       "opens the Nth)");
     // clang-format off
     QTest::newRow("line") << QByteArray() << workedexample::puzzle << workedexample::puzzle << "";
     QTest::newRow("line, other empty marks") << QByteArray() << QString(workedexample::puzzle).replace(u'.', u'0') << workedexample::puzzle << "";
@@ -495,10 +503,30 @@ void TestProgram::readsPuzzleArgument_data()
     for (int line = 1; line <= 5; ++line)
         named << QStringLiteral("'FILE', line %1: not a puzzle: %2").arg(line).arg(fiveCells);
     QTest::newRow("999 lines that are no puzzle, then one") << noPuzzle.repeated(999) + puzzle + "\n" << QString() << workedexample::puzzle
-        << (named + QStringList{"'FILE' holds 994 more lines that are not puzzles before line 1000"}).join(u'|');
+        << (named + QStringList{"'FILE' holds 994 more lines or grids that are not puzzles before line 1000"}).join(u'|');
     QTest::newRow("1000 lines that are no puzzle, then one") << noPuzzle.repeated(1000) + puzzle + "\n" << QString()
-        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops: 1000 lines that are not puzzles, the first at line 1: " + fiveCells << "";
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops after 1000 lines that are not puzzles; line 1: " + fiveCells << "";
     QTest::newRow("file, a line too long") << "# big\n" + large << QString() << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
+    // The reading counts lines, not what it refuses: grids with a typo, 10 lines each.
+    QString typoGrid = forms::plainGrid(workedexample::puzzle);
+    typoGrid[2 * 10 + 4] = u'o';
+    QTest::newRow("1001 grids with a typo, then a puzzle") << (typoGrid + u'\n').toLatin1().repeated(1001) + puzzle + "\n" << QString()
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops after 1000 lines that are not puzzles; line 3: 'o' is not a cell (1–9, or . 0 - _ for an empty one)" << "";
+    QTest::newRow("1000 comment lines, then a puzzle") << QByteArray("# nothing yet\n").repeated(1000) + puzzle + "\n" << QString()
+        << "error: 'FILE' holds no puzzle up to line 1000, where the reading stops after 1000 lines that are not puzzles" << "";
+    // The line that stops the reading is the one named.
+    const QByteArray instructions = "1. Round: 1 - Mark given (Row: 1 - Column: 3 - Value: 3) -- " + QByteArray(6000, 'x');
+    QTest::newRow("qqwing's --csv --instructions") << "Puzzle,Solve Instructions,\n" + puzzle + ',' + instructions + ",\n" << QString()
+        << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
+    QTest::newRow("words, then a line too long") << "Puzzle from the web site\n" + large << QString()
+        << "error: 'FILE' holds no puzzle at line 2: has more than 81 characters, a puzzle has 81" << "";
+    QTest::newRow("qqwing's --csv --stats") << "Puzzle,Solution Count,Time (milliseconds),Givens,Singles,Hidden Singles,Naked Pairs,Hidden Pairs,Pointing Pairs/Triples,Box/Line Intersections,Guesses,Backtracks,Difficulty\n" + puzzle + ",1,3,25,35,21,0,0,0,0,0,0,Easy,\n" << QString()
+        << workedexample::puzzle << "";
+    // More puzzles are said to follow only when one was read.
+    QTest::newRow("a puzzle, then words") << puzzle + "\nhello world\n" << QString() << workedexample::puzzle << "";
+    QTest::newRow("a puzzle, then 1 2 3") << puzzle + "\n1 2 3\n" << QString() << workedexample::puzzle << "";
+    QTest::newRow("a puzzle, words, a puzzle") << puzzle + "\nhello world\n" + puzzle + "\n" << QString() << workedexample::puzzle << more.arg(1);
+    QTest::newRow("missing file, a control character in its name") << QByteArray() << "no-such-\033[2J.txt" << "error: cannot read 'no-such-\\u001b[2J.txt': No such file or directory" << "";
     QTest::newRow("missing file") << QByteArray() << "no-such-puzzle.txt" << "error: cannot read 'no-such-puzzle.txt': No such file or directory" << "";
     QTest::newRow("missing file in a folder") << QByteArray() << "/nonexistent/9" << "error: cannot read '/nonexistent/9': No such file or directory" << "";
     QTest::newRow("unreadable file") << QByteArray() << "/proc/self/mem" << "error: cannot read '/proc/self/mem': Input/output error" << "";
@@ -557,6 +585,12 @@ void TestProgram::badPuzzleGetsOneMessageInBothPrograms_data()
     QTest::newRow("a line with a bad character") << withCell(81, u'?').toUtf8() << "line 1: character 81: '?' is not a cell (1–9, or . 0 - for an empty one)";
     QTest::newRow("a line too short") << p.left(80).toUtf8() << "line 1: has 80 characters, a puzzle has 81";
     QTest::newRow("prose") << QByteArray("Puzzle from the web site") << "line 1: text, not cells ('Puzzle from the web site'); comment lines start with #";
+    QString commaTypo = forms::separatedGrid(p, u',');
+    commaTypo.replace(commaTypo.indexOf(u'\n', commaTypo.indexOf(u'\n') + 1) + 1, 1, u'x');
+    QStringList tabRows = forms::separatedGrid(p, u'\t').split(u'\n');
+    tabRows[3] = tabRows[3].section(u'\t', 1);
+    QTest::newRow("a letter in a comma-separated grid's 3rd row") << commaTypo.toUtf8() << "line 3: 'x' is not a cell (1–9, or . 0 - _ for an empty one)";
+    QTest::newRow("a field short in a tab-separated grid") << tabRows.join(u'\n').toUtf8() << "line 4: a grid row of 8 cells, a row has 9";
     QTest::newRow("a csv row with a short puzzle") << ("Puzzle,Solution,\n" + p.left(80) + ",,").toUtf8() << "line 2: first csv field: has 80 characters, a puzzle has 81";
     // clang-format on
 }
@@ -612,7 +646,7 @@ void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting_data()
     QTest::newRow("a second one already come")
         << line + line
         << QStringLiteral("standard input holds more puzzles; the window opens "
-                          "the first, from line 1");
+                          "the first, from line 1 (-n N opens the Nth)");
     QTest::newRow("text after it, no puzzle yet") << line + "12" << QString();
 }
 
@@ -652,6 +686,204 @@ void TestProgram::endlessLineEndsTheReading()
     QVERIFY(!commandline::readPuzzle(QStringLiteral("/dev/zero"), &error));
     QCOMPARE(error, QStringLiteral("'/dev/zero' holds no puzzle at line 1: has more than 81 "
                                    "characters, a puzzle has 81"));
+}
+
+void TestProgram::opensTheNthPuzzle_data()
+{
+    QTest::addColumn<QByteArray>("file");       // the file's bytes, as FILE
+    QTest::addColumn<QStringList>("arguments"); // FILE stands for its name
+    QTest::addColumn<QString>("result");        // the cells as a line, or "error: ..."
+    QTest::addColumn<QString>("err");           // standard error where the window opens
+    const QString p = workedexample::puzzle;
+    const QString q = QString(p).replace(u'.', u'0').replace(0, 1, u'4');
+    const QString r = withCell(81, u'9');
+    const QByteArray three = (p + u'\n' + forms::readableGrid(q) + u'\n' + r + u'\n').toLatin1();
+    const QStringList n2{"-n", "2", "FILE"};
+    const QString junk = QStringLiteral("12345\n").repeated(1000);
+    // clang-format off
+    QTest::newRow("-n 1") << three << QStringList{"-n", "1", "FILE"} << p
+        << "vakkenwerk: 'FILE' holds more puzzles; the window opens the first, from line 1 (-n N opens the Nth).\n";
+    QTest::newRow("-n 2, a grid") << three << n2 << QString(q).replace(u'0', u'.')
+        << "vakkenwerk: 'FILE' holds more puzzles; the window opens puzzle 2, from line 2.\n";
+    QTest::newRow("--number 3, the last") << three << QStringList{"--number", "3", "FILE"} << r << "";
+    QTest::newRow("--number=3") << three << QStringList{"--number=3", "FILE"} << r << "";
+    QTest::newRow("after the file") << three << QStringList{"FILE", "-n", "3"} << r << "";
+    QTest::newRow("-n 4 of 3") << three << QStringList{"-n", "4", "FILE"} << "error: vakkenwerk: 'FILE' holds 3 puzzles; there is no puzzle 4.\n" << "";
+    QTest::newRow("-n 2 of 1") << (p + u'\n').toLatin1() << n2 << "error: vakkenwerk: 'FILE' holds 1 puzzle; there is no puzzle 2.\n" << "";
+    QTest::newRow("-n 2 of none") << QByteArray("hello\n") << n2
+        << "error: vakkenwerk: 'FILE' holds no puzzle at line 1: text, not cells ('hello'); comment lines start with #.\n" << "";
+    QTest::newRow("text between them is named") << (p + "\nhello\n" + p + '\n').toLatin1() << n2 << p
+        << "vakkenwerk: 'FILE', line 2: not a puzzle: text, not cells ('hello'); comment lines start with #.\n";
+    QTest::newRow("a thousand lines without one after the first") << (p + u'\n' + junk + p + u'\n').toLatin1() << n2
+        << "error: vakkenwerk: 'FILE' holds 1 puzzle up to line 1001, where the reading stops after 1000 lines that are not puzzles; line 2: has 5 cells, a grid row has 9 and a puzzle line 81.\n" << "";
+    QTest::newRow("a line too long after the first") << (p + u'\n').toLatin1() + QByteArray(70 * 1024, '.') + '\n' + p.toLatin1() << n2
+        << "error: vakkenwerk: 'FILE' holds 1 puzzle before line 2, where the reading stops: has more than 81 characters, a puzzle has 81.\n" << "";
+    QTest::newRow("a puzzle line has one") << QByteArray() << QStringList{"-n", "2", p}
+        << "error: vakkenwerk: the argument is one puzzle line; there is no puzzle 2.\n" << "";
+    QTest::newRow("a puzzle line, -n 1") << QByteArray() << QStringList{"-n", "1", p} << p << "";
+    QTest::newRow("-n without PUZZLE") << QByteArray() << QStringList{"-n", "2"}
+        << "error: vakkenwerk: -n 2 needs a PUZZLE: a file, or - for standard input.\n" << "";
+    QTest::newRow("-n 0") << three << QStringList{"-n", "0", "FILE"} << "error: vakkenwerk: -n takes a number from 1 up, not '0'.\n" << "";
+    QTest::newRow("-n two") << three << QStringList{"--number=two", "FILE"} << "error: vakkenwerk: -n takes a number from 1 up, not 'two'.\n" << "";
+    QTest::newRow("-n without its value") << three << QStringList{"FILE", "-n"} << "error: vakkenwerk: missing value after '-n' (try --help).\n" << "";
+    QTest::newRow("the old way, a number after the file") << three << QStringList{"FILE", "2"}
+        << "error: vakkenwerk: unexpected argument '2' (one PUZZLE at most; -n N opens a file's Nth puzzle).\n" << "";
+    // clang-format on
+}
+
+// `vakkenwerk -n N FILE` opens the file's Nth puzzle, whatever its form and
+// whatever comes between; one that is not there is a sentence saying how many
+// the file holds, and exit status 2.
+void TestProgram::opensTheNthPuzzle()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, result);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("puzzles.txt"));
+    if (!file.isNull()) {
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    arguments.replaceInStrings(QStringLiteral("FILE"), name);
+    result.replace(QStringLiteral("FILE"), name);
+    err.replace(QStringLiteral("FILE"), name);
+    StandardStreamsTaken standard;
+    const auto read = readCommandLine(arguments);
+    const QString said = QString::fromLocal8Bit(standard.error());
+    standard.release();
+    if (result.startsWith(QStringLiteral("error: "))) {
+        QVERIFY(std::holds_alternative<int>(read));
+        QCOMPARE(std::get<int>(read), 2);
+        QCOMPARE(said, result.mid(7));
+        return;
+    }
+    QVERIFY2(std::holds_alternative<commandline::Start>(read), qPrintable(said));
+    const auto &givens = std::get<commandline::Start>(read).givens;
+    QVERIFY(givens);
+    QCOMPARE(givens->join(u'|'), fixtureCells(result)->join(u'|'));
+    QCOMPARE(said, err);
+}
+
+void TestProgram::readsSpreadsheetGridsInBothPrograms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("puzzle"); // what it holds, as a line
+    QTest::addColumn<int>("line");       // where the puzzle is said to start
+    const QString p = workedexample::puzzle;
+    // A puzzle whose third row is empty: a row of separators alone.
+    const QString emptyRow = p.left(18) + QString(9, u'.') + p.mid(27);
+    QStringList row81;
+    for (const QChar c : p)
+        row81 << (c == u'.' ? QString() : QString(c));
+    // clang-format off
+    QTest::newRow("comma-separated") << forms::separatedGrid(p, u',') << p << 1;
+    QTest::newRow("tab-separated") << forms::separatedGrid(p, u'\t') << p << 1;
+    QTest::newRow("semicolons, fields in quotes") << forms::separatedGrid(p, u';', QStringLiteral("\"")) << p << 1;
+    QTest::newRow("commas, CR LF, 0 empty") << forms::separatedGrid(QString(p).replace(u'.', u'0'), u',').replace(u'\n', QStringLiteral("\r\n")) << p << 1;
+    QTest::newRow("spaces after the commas") << forms::separatedGrid(p, u',').replace(u',', QStringLiteral(", ")) << p << 1;
+    QTest::newRow("an empty row of commas") << forms::separatedGrid(emptyRow, u',') << emptyRow << 1;
+    QTest::newRow("an empty row of tabs") << forms::separatedGrid(emptyRow, u'\t') << emptyRow << 1;
+    QTest::newRow("after a comment") << "# as a spreadsheet has it\n" + forms::separatedGrid(p, u',') << p << 2;
+    QTest::newRow("one row of 81 fields") << row81.join(u',') + u'\n' << p << 1;
+    // clang-format on
+}
+
+// Grids as spreadsheets save them, between tabs or commas (semicolons where
+// the comma is the decimal mark), an empty cell an empty field, are read by
+// the batch companion and by the program's PUZZLE file alike, as the puzzle
+// line they hold is.
+void TestProgram::readsSpreadsheetGridsInBothPrograms()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, puzzle);
+    QFETCH(int, line);
+    QString asLine, out, err, unused;
+    QCOMPARE(runInProcess({QStringLiteral("--grid")}, (puzzle + u'\n').toUtf8(), &asLine, &unused),
+             0);
+    asLine.replace(QStringLiteral("# line 1: "), QStringLiteral("# line %1: ").arg(line));
+    QCOMPARE(runInProcess({QStringLiteral("--grid")}, text.toUtf8(), &out, &err), 0);
+    QCOMPARE(out, asLine);
+    QVERIFY2(err.count(u'\n') == 1 && err.startsWith(u"puzzles read: 1,"), qPrintable(err));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("grid.csv"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(text.toUtf8());
+    written.close();
+    QString error;
+    QStringList notes;
+    const auto cells = commandline::readPuzzle(file, &error, &notes);
+    QVERIFY2(cells, qPrintable(error));
+    QCOMPARE(cells->join(u'|'), fixtureCells(puzzle)->join(u'|'));
+    QCOMPARE(notes, QStringList());
+}
+
+void TestProgram::messagesQuoteNoControlCharacter_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // FILE: a file holding `text`
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("quoted"); // as the message has it
+    const QString window = QStringLiteral(VAKKENWERK_PROGRAM);
+    const QString batch = QStringLiteral(VAKKENWERK_BATCH);
+    constexpr char written[] = "hello \033]0;pwned\007 \033[2J world \0 \177 \302\233 end\n";
+    const QByteArray attack(written, sizeof written - 1);
+    const QString shown = QStringLiteral(
+        "'hello \\u001b]0;pwned\\u0007 \\u001b[2J world \\u0000 \\u007f \\u009b end'");
+    const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
+    const QString name = QStringLiteral("x\033[2J\a.txt");
+    const QString nameShown = QStringLiteral("'x\\u001b[2J\\u0007.txt'");
+    // clang-format off
+    for (const QString &program : {window, batch}) {
+        const QString tag = program == window ? QStringLiteral("window: ") : QStringLiteral("batch: ");
+        QTest::newRow(qPrintable(tag + "a file's text")) << program << QStringList{"FILE"} << attack << shown;
+        QTest::newRow(qPrintable(tag + "a file's text before a puzzle")) << program << QStringList{"FILE"} << attack + puzzle << shown;
+        QTest::newRow(qPrintable(tag + "a long text cut short")) << program << QStringList{"FILE"} << attack.repeated(3) << QStringLiteral("\\u001b");
+        QTest::newRow(qPrintable(tag + "a cell")) << program << QStringList{"FILE"} << withCell(5, u'\033').toLatin1() + '\n' << QStringLiteral("character 5: '\\u001b' is not a cell");
+        QTest::newRow(qPrintable(tag + "a missing file's name")) << program << QStringList{name} << QByteArray() << nameShown;
+        QTest::newRow(qPrintable(tag + "an option")) << program << QStringList{"--\033[2J"} << QByteArray() << QStringLiteral("'\\u001b[2J'");
+    }
+    QTest::newRow("window: a second argument") << window << QStringList{"FILE", "\033[2J"} << puzzle << QStringLiteral("'\\u001b[2J'");
+    QTest::newRow("window: -n's value") << window << QStringList{"-n", "\033[2J", "FILE"} << puzzle << QStringLiteral("'\\u001b[2J'");
+    QTest::newRow("batch: --jobs's value") << batch << QStringList{"--jobs", "\033[2J"} << QByteArray() << QStringLiteral("'\\u001b[2J'");
+    // clang-format on
+}
+
+// What either program says on standard error holds no control character but
+// its line breaks, whatever the input, its file names or the arguments hold:
+// a file cannot set the terminal's title or clear its screen. Each is given
+// as its code, as a cell that is none is ("'\u0000' is not a cell").
+void TestProgram::messagesQuoteNoControlCharacter()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, quoted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("puzzles.txt"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(text);
+    written.close();
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const Run result = runHere(program, arguments, {});
+    QVERIFY(QDir::setCurrent(current));
+    QVERIFY2(result.err.contains(quoted), qPrintable(result.err));
+    for (const QChar c : result.err) {
+        const bool control = c.category() == QChar::Other_Control && c != u'\n';
+        QVERIFY2(!control, qPrintable(QStringLiteral("U+%1 in: %2")
+                                          .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                          .arg(QString(result.err).toHtmlEscaped())));
+    }
 }
 
 void TestProgram::opensWindowWithPuzzle_data()

@@ -1,7 +1,7 @@
 // Reading puzzles as people write them, whatever arrives: real puzzles in
-// every form, one after another, some spoilt by one slip of the keyboard. Each
-// spoilt puzzle gets one refusal, at the line of the slip, and every other
-// puzzle is read as it was written.
+// every form (a spreadsheet's among them), one after another, some spoilt by one slip of the
+// keyboard. Each spoilt puzzle gets one refusal, at the line of the slip, and every other puzzle is
+// read as it was written.
 
 #include "board/puzzlereader.h"
 #include "readpuzzles.h"
@@ -19,13 +19,16 @@ struct Written
 {
     QString puzzle; // 81 characters, '.' empty
     int form = 0;
-    int slip = -1; // which slip spoils it, -1 none
-    int row = 0;   // the row (grid) or character (line) where it is
+    int slip = -1;  // which slip spoils it, -1 none
+    int row = 0;    // the row (grid) or character (line) where it is
+    int column = 0; // in a spreadsheet's grid, the field of that row
     QChar letter;
 };
 
-constexpr int forms_ = 5; // line, spaced line, readable grid, compact grid, framed grid
-constexpr int slips = 3;  // a letter for a cell, a cell left out, a cell too many
+// line, spaced line, readable grid, compact grid, framed grid, and a grid as a
+// spreadsheet saves it, between commas and between tabs
+constexpr int forms_ = 7;
+constexpr int slips = 3; // a letter for a cell, a cell left out, a cell too many
 
 QString framed(const QString &puzzle)
 {
@@ -51,6 +54,28 @@ QString textOf(const Written &w, int *slipLine)
 {
     QString text;
     *slipLine = 0;
+    if (w.form >= 5) {
+        // A field a cell, an empty field an empty cell.
+        QStringList lines;
+        for (int row = 0; row < 9; ++row) {
+            QStringList fields;
+            for (int column = 0; column < 9; ++column) {
+                const QChar c = w.puzzle[row * 9 + column];
+                fields << (c == u'.' ? QString() : QString(c));
+            }
+            if (w.slip >= 0 && row == w.row) {
+                *slipLine = row;
+                if (w.slip == 0)
+                    fields[w.column] = w.letter;
+                else if (w.slip == 1)
+                    fields.removeAt(w.column);
+                else
+                    fields.insert(w.column, QStringLiteral("5"));
+            }
+            lines << fields.join(w.form == 5 ? u',' : u'\t');
+        }
+        return lines.join(u'\n') + u'\n';
+    }
     if (w.form <= 1) {
         QString line = w.puzzle;
         if (w.slip == 0)
@@ -152,15 +177,23 @@ void TestReader::oneRefusalForEachSpoiltPuzzle()
             Written w;
             w.puzzle = puzzles[random.bounded(int(puzzles.size()))];
             w.form = random.bounded(forms_);
+            // A spreadsheet's empty row is separators alone (tabs, blank to the eye).
+            if (w.form >= 5 && random.bounded(3) == 0)
+                w.puzzle.replace(random.bounded(9) * 9, 9, QString(9, u'.'));
             if (random.bounded(2)) {
                 w.slip = random.bounded(slips);
                 w.row = random.bounded(w.form <= 1 ? 81 : 9);
+                w.column = random.bounded(9);
                 w.letter = letters[random.bounded(int(std::size(letters)))];
                 // '#' first on a line makes a comment: a slip of another kind.
                 if (w.letter == u'#' && w.form <= 1 && w.row == 0)
                     w.letter = u'o';
                 if (w.letter == u'#' && (w.form == 2 || w.form == 3))
                     w.letter = u'x'; // the slip is in the row's first cell
+                // ... as it is after empty fields alone, once they are trimmed.
+                if (w.letter == u'#' && w.form >= 5 &&
+                    QStringView(w.puzzle).mid(w.row * 9, w.column).count(u'.') == w.column)
+                    w.letter = u'x';
             }
             written << w;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
+#include "startup/cli.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -39,11 +39,31 @@ struct Options
     bool shown = false;
     bool explain = false;
     bool grid = false;
+    bool verdict = false; // one verdict line a puzzle in place of its state
+    // The progress line on the error stream: Auto, where it is a terminal.
+    enum class Progress
+    {
+        Auto,
+        On,
+        Off
+    } progress = Progress::Auto;
+    // How often the progress is said at most: redrawn in place on a terminal,
+    // a line of its own elsewhere.
+    int redrawMilliseconds = 250;
+    int plainLineMilliseconds = 10000;
     int jobs = 1;
     bool worker = false; // one of the worker processes of --jobs
     QStringList files;   // the inputs in order, "-" standard input; none: standard input
+    // --from: the items that start before this line of this input are passed
+    // over (fromInput indexes `files`; 0 with none named).
+    qint64 fromLine = 0;
+    qsizetype fromInput = 0;
     // --jobs: the most puzzles a worker is handed at a time.
     int chunk = 16;
+    // --jobs: a worker that holds puzzles and gives nothing back for this long
+    // is named on the error stream; one that has not started, or not ended
+    // after its input did, this long is given up.
+    int patienceMs = 10000;
 };
 
 // Reads the command line (argv[0] first). Returns the options, or the exit
@@ -58,7 +78,8 @@ struct Streams
     QIODevice *in = nullptr;
     QIODevice *out = nullptr;
     QIODevice *err = nullptr;
-    bool terminal = false; // standard input is a terminal
+    bool terminal = false;    // standard input is a terminal
+    bool errTerminal = false; // the error stream is a terminal
     // The program that a worker of --jobs runs (with --worker).
     QString workerProgram;
 };
@@ -69,6 +90,9 @@ struct Item
 {
     QString where;
     PuzzleReader::Item item;
+    // Where a run goes on after this item, as --from takes it ("5", or
+    // "FILE:5" when files are named).
+    QString after;
 };
 
 // The puzzles of the inputs one after the other, each file read by a
@@ -94,14 +118,22 @@ public:
     const QString &failure() const { return m_failure; }
     // The descriptor to wait on after NotYet, or -1.
     int descriptor() const;
+    // How much of the input has been read, 0 to 1, where its size is known
+    // (files, or standard input from one).
+    std::optional<double> fractionRead() const;
+
+    // Where the run begins, as --from takes it.
+    QString start() const;
 
 private:
     bool openNext();
+    QString position(qsizetype input, qint64 line) const;
 
     const Options &m_options;
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
-    QString m_name; // the input being read, for the messages
+    qsizetype m_input = 0; // the index of the input being read
+    QString m_name;        // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;
@@ -109,6 +141,10 @@ private:
     QList<PuzzleReader::Item> m_ready;
     QString m_failure;
     bool m_ended = false;
+    // The sizes of the inputs, in bytes, for fractionRead(); none where one
+    // is not a file.
+    std::vector<qint64> m_sizes;
+    qint64 m_startOffset = 0; // where standard input stood at the start
 };
 
 // What one item came to: the text for standard output and standard error,
@@ -125,6 +161,7 @@ struct Outcome
     bool filled = false;     // all 81 cells hold a digit
     bool notRun = false;     // its worker died before it was run
     qint64 nanoseconds = 0;  // the solve run
+    QString after;           // the item's Item::after
 };
 
 // What a batch of puzzles came to.
@@ -133,7 +170,9 @@ struct Tally
     // How many solve runs took each number of microseconds: bounded by the
     // range of times, not by the number of puzzles.
     std::map<qint64, qint64> runMicroseconds;
-    qint64 runs = 0;
+    qint64 read = 0;    // puzzles read from the input
+    qint64 ran = 0;     // puzzles that went through a window
+    qint64 written = 0; // puzzles whose result is on the output
     int badLines = 0;
     int contradictory = 0;
     int noSolution = 0;
@@ -143,7 +182,12 @@ struct Tally
     QString ioError;          // why the output failed, if it did
     bool inputFailed = false; // an input could not be opened or read (said as it happened)
     QString workerError;      // why a worker died, if one did
+    bool gaveUp = false;      // no worker was left to run the rest of the input
+    int stopSignal = 0;       // the signal that stopped the run, if one did
+    // Where a run goes on after the last item written, as --from takes it.
+    QString writtenUpTo;
 
+    // Counts an outcome whose output has been written.
     void add(const Outcome &outcome);
 };
 
@@ -152,7 +196,8 @@ struct Tally
 Tally run(const Options &options, const Streams &streams);
 
 // A worker of --jobs: runs the items that `streams.in` hands it as run()
-// would and writes their outcomes to `streams.out` (see batchformat.h).
+// would and writes their outcomes to `streams.out`, as the records of
+// batchparts.h (decodeItem, encodeOutcome).
 // Returns the exit status.
 int runAsWorker(const Options &options, const Streams &streams);
 

@@ -1,13 +1,13 @@
 // vakkenwerk-batch: runs puzzles from files or standard input through the real
 // window, headless, and prints the state that each solve run leaves.
 //
-//   vakkenwerk-batch [--paste] [--shown] [--explain] [--grid] [--jobs N] [FILE...]
+//   vakkenwerk-batch [--paste] [--shown] [--explain] [--grid] [--jobs N] [--from LINE] [FILE...]
 //
 // All of it is the library of tools/batch.h, run here on the process's own
 // standard streams; the manual page (app/vakkenwerk-batch.6.in) says the rest.
 
-#include "app/cli.h"
 #include "board/linereader.h"
+#include "startup/cli.h"
 #include "tools/batch.h"
 #include "tools/headless.h"
 
@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     streams.out = &out;
     streams.err = &err;
     streams.terminal = ::isatty(STDIN_FILENO) == 1;
+    streams.errTerminal = ::isatty(STDERR_FILENO) == 1;
     streams.workerProgram = QCoreApplication::applicationFilePath();
     return batch::main(QCoreApplication::arguments(), streams, closed);
 }

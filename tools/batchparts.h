@@ -5,6 +5,7 @@
 // outcome is worded, the output, and what a worker and the pool say to each
 // other.
 
+#include "board/outcome.h"
 #include "platform/application.h"
 #include "tools/batch.h"
 
@@ -14,6 +15,9 @@
 
 class Thoofdblad;
 class RunExplainer;
+namespace batch {
+class ProgressStream;
+}
 
 namespace batch {
 
@@ -41,9 +45,10 @@ QByteArray contradictionLines(const Item &item, const QStringList &contradiction
 QByteArray reportLine(const Item &item, const QString &report);
 QByteArray lockedLine(const Item &item);
 QByteArray notRunLine(const QString &where, const QString &why);
-// --grid: the verdict after the grid, as a comment ("# line 3: 12 open"); see
-// board::verdict.
-QString verdict(const Item &item, const QString &judged);
+// What the run came to, with its line: "line 3: 23 filled, 12 open" (see
+// board::Verdict). --verdict prints it, --grid as a comment after the grid,
+// --explain as the explanation's last line.
+QString verdictLine(const Item &item, const board::Verdict &judged);
 
 // Output in pieces of at most 64 KiB: a failed write is kept as the reason
 // and nothing is written after it. The tally of what went into the buffer is
@@ -52,6 +57,9 @@ class Output
 {
 public:
     explicit Output(QIODevice *device) : m_device(device) {}
+
+    // Counts each outcome put as done, for the progress line.
+    void setProgress(ProgressStream *progress) { m_progress = progress; }
 
     // Adds an outcome's output (its reports go to `err` at once) and counts it
     // once written. Returns false once the output failed.
@@ -63,6 +71,7 @@ public:
 
 private:
     QIODevice *m_device;
+    ProgressStream *m_progress = nullptr;
     QByteArray m_held;
     std::vector<Outcome> m_counted; // what the held bytes count for (their text dropped)
     std::vector<qsizetype> m_sizes; // and how many bytes each
@@ -83,21 +92,49 @@ class OutcomeParser
 {
 public:
     void add(const QByteArray &bytes) { m_bytes += bytes; }
-    // The next whole record, if it has come.
-    std::optional<Outcome> next();
-    // Whether bytes of a record that has not come whole are held.
-    bool holdsPart() const { return m_start < m_bytes.size(); }
+    enum class Parsed
+    {
+        Record,   // *record holds the next one
+        NotYet,   // it has not come whole
+        Malformed // what has come is no record (*why says what it is)
+    };
+    Parsed next(Outcome *record, QString *why);
 
 private:
     QByteArray m_bytes;
     qsizetype m_start = 0;
 };
 
+// SIGINT, SIGTERM and SIGHUP caught while a run goes on, so that it stops
+// between two items: the signal is kept, and a byte written to a pipe that
+// poll(2) or an event loop waits on alongside the input. The dispositions
+// before are put back at the end.
+class StopSignals
+{
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+    // The signal caught since, or 0.
+    static int caught();
+    // Readable once a signal is caught.
+    static int descriptor();
+    // Waits until `fd` is readable (or at its end), or a signal is caught;
+    // false for the signal.
+    static bool waitForInput(int fd);
+};
+
 // --jobs N: runs the items of `input` through N worker processes.
 void runInWorkers(const Options &options, const Streams &streams, Input &input, Output &output,
                   Tally *tally);
 
-// The name this program was started under, for its messages.
+// The name this program was started under, for its messages: as the command
+// line given to readCommandLine has it, else "vakkenwerk-batch".
 QString programName();
+
+// Says `text` on the error stream as one line: "PROGRAM: TEXT".
+void complain(QIODevice *err, const QString &text);
 
 } // namespace batch

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/messages.h"
-#include "app/startup.h"
+#include "startup/messages.h"
+#include "startup/startup.h"
 
 #include <QApplication>
 

@@ -2,26 +2,9 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "board/outcome.h"
+#include "board/group.h"
 
 #include "platform/checkbox.h"
-
-namespace {
-
-QString nameOf(Thoofdblad::GroupKind kind)
-{
-    switch (kind) {
-    case Thoofdblad::GroupKind::Box:
-        return QStringLiteral("box");
-    case Thoofdblad::GroupKind::Row:
-        return QStringLiteral("row");
-    case Thoofdblad::GroupKind::Column:
-        break;
-    }
-    return QStringLiteral("column");
-}
-
-} // namespace
 
 RunExplainer::RunExplainer(Thoofdblad &window) : m_window(window)
 {
@@ -40,32 +23,17 @@ void RunExplainer::begin()
     m_lines.clear();
 }
 
-QStringList RunExplainer::lines(bool runReported) const
-{
-    QStringList all = m_lines;
-    const int open = board::openCells(m_window);
-    QStringList last;
-    if (open > 0)
-        last << QStringLiteral("%1 cell%2 left open").arg(open).arg(open == 1 ? "" : "s");
-    if (const auto deadEnd = runReported ? std::nullopt : board::firstDeadEnd(m_window))
-        last << QStringLiteral("no solution: ") + board::deadEndText(*deadEnd);
-    if (!last.isEmpty())
-        all << last.join(QStringLiteral(", "));
-    return all;
-}
-
 void RunExplainer::passStarted(int pass)
 {
     m_pass = pass;
 }
 
-void RunExplainer::checkStarted(Thoofdblad::GroupKind kind)
+void RunExplainer::checkStarted(board::Group kind)
 {
     m_check = kind;
 }
 
-void RunExplainer::hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
-                                int digit)
+void RunExplainer::hiddenSingle(board::Group kind, int group, int row, int column, int digit)
 {
     // Only a narrowing that leaves the cell with fewer candidates explains its
     // digit; a cell already down to this one candidate (or done) is written, or
@@ -89,11 +57,12 @@ void RunExplainer::digitWritten(int row, int column, int digit)
     if (narrowed.digit == digit) {
         line += QStringLiteral("the only place for %1 in %2 %3, found by the %2 check of pass %4")
                     .arg(narrowed.digit)
-                    .arg(nameOf(narrowed.kind))
+                    .arg(board::kindName(narrowed.kind))
                     .arg(narrowed.group)
                     .arg(narrowed.pass);
     } else {
-        line += QStringLiteral("its last candidate, found by the %1 check").arg(nameOf(m_check));
+        line += QStringLiteral("its last candidate, found by the %1 check")
+                    .arg(board::kindName(m_check));
     }
     m_lines << line;
 }

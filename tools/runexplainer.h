@@ -28,17 +28,13 @@ public:
 
     // The lines of the run since begin(): "pass 2: r1c2=2: its last candidate,
     // found by the row check", "pass 1: r4c5=6: the only place for 6 in box 5,
-    // found by the box check of pass 1", and last "3 cells left open" when
-    // cells are left without a digit, or where the board has come to a dead
-    // end (see board/outcome.h) "3 cells left open, no solution: r2c7 can hold
-    // no digit". A run that ended in an error report (`runReported`) is not
-    // judged beyond its open cells.
-    QStringList lines(bool runReported = false) const;
+    // found by the box check of pass 1". What the run came to is the
+    // verdict's to say (board/outcome.h), as the last line of an explanation.
+    const QStringList &lines() const { return m_lines; }
 
     void passStarted(int pass) override;
-    void checkStarted(Thoofdblad::GroupKind kind) override;
-    void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
-                      int digit) override;
+    void checkStarted(board::Group kind) override;
+    void hiddenSingle(board::Group kind, int group, int row, int column, int digit) override;
     void digitWritten(int row, int column, int digit) override;
 
 private:
@@ -46,14 +42,14 @@ private:
     struct Narrowed
     {
         int digit = 0; // 0: none
-        Thoofdblad::GroupKind kind = Thoofdblad::GroupKind::Box;
+        board::Group kind = board::Group::Box;
         int group = 0;
         int pass = 0;
     };
 
     Thoofdblad &m_window;
     int m_pass = 0;
-    Thoofdblad::GroupKind m_check = Thoofdblad::GroupKind::Box;
+    board::Group m_check = board::Group::Box;
     std::array<Narrowed, 82> m_narrowed{}; // by cell number
     QStringList m_lines;
 };

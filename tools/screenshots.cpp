@@ -15,8 +15,8 @@
 // as the window repainted itself after scrolling; elsewhere, and for
 // running.png, the window is drawn afresh into the picture.
 
-#include "app/cli.h"
 #include "board/boardio.h"
+#include "startup/cli.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 

@@ -17,10 +17,12 @@ test_packages=(
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak
     parallel               # GNU parallel: the batch companion across job slots (soak tier)
+    openssh-server openssh-client  # ... and across machines over ssh, on the loopback (soak tier)
     python3                # the soak's checker
     unicode-data           # the Unicode Character Database, to check the edit test's table
     # The package test: building the Debian package and checking it
     dpkg-dev file lintian desktop-file-utils appstream man-db
+    libglib2.0-bin         # gio: the desktop entry offered and started as a file manager does
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Writes tests/data/unicode-cell.txt, the table the edit's property test
-judges a cell's text by, from the Unicode Character Database as Debian's
-unicode-data package installs it (/usr/share/unicode):
+"""Writes tests/data/unicode-cell.txt, the program's own Unicode data, from
+the Unicode Character Database as Debian's unicode-data package installs it
+(/usr/share/unicode):
 
     python3 tools/unicode_cell_table.py [UCD_DIRECTORY] > tests/data/unicode-cell.txt
 
-The table is read by the test alone; the program never sees it. Each line is
-a range of code points with one Grapheme_Cluster_Break value and the same
-flags:
+The build compiles the table into the platform library
+(platform/unicodecell.cmake), where the cells' rule and the characters a
+person sees (platform/characters.h) read it, never the toolkit's own tables,
+which are older; the edit's test reads it too, with a reading of its own. Each
+line is a range of code points with one Grapheme_Cluster_Break value, the same
+flags and the same age:
 
-    FIRST LAST BREAK FLAGS
+    FIRST LAST BREAK FLAGS AGE
 
 FIRST and LAST in hexadecimal, BREAK a Grapheme_Cluster_Break value
 (GraphemeBreakProperty.txt; Other where it gives none), FLAGS letters, or "-"
@@ -22,11 +25,15 @@ for none:
     F  general category Cf, a format character
     M  general category Mn, Mc or Me, a combining mark
     B  a character whose glyph is empty by design: the blank braille pattern,
-       the Hangul fillers and the hieroglyph blanks, found by their names
+       the Hangul fillers and the hieroglyph blanks, found by their names, and
+       the blank-looking characters whose names do not say so (BLANK_LOOKING)
     P  Extended_Pictographic (emoji/emoji-data.txt)
+    E  Emoji_Modifier_Base (emoji/emoji-data.txt): takes a skin tone
+    K  Emoji_Modifier (emoji/emoji-data.txt): a skin tone
     U  unassigned (general category Cn) or private use (Co)
-    N  assigned after Unicode 14.0 (DerivedAge.txt), the version of Qt 6.4's
-       character tables: the test draws no such code point
+
+AGE is the version of Unicode that assigned the code point (DerivedAge.txt),
+or "-" for one not assigned.
 """
 
 import os
@@ -34,7 +41,12 @@ import re
 import sys
 
 LAST = 0x10FFFF
-QT_UNICODE = (14, 0)
+# Characters that draw nothing on their own, although their names do not say
+# BLANK or FILLER: a notehead that is only a place for the dots and marks of
+# the notes around it.
+BLANK_LOOKING = {
+    0x1D159,  # MUSICAL SYMBOL NULL NOTEHEAD
+}
 
 
 def ranges(path, wanted=None):
@@ -82,16 +94,23 @@ def main():
                                  "Extended_Pictographic"):
         for c in range(first, last + 1):
             flags[c].add("P")
-    for first, last, age in ranges(os.path.join(ucd, "DerivedAge.txt")):
-        if tuple(int(part) for part in age.split(".")) > QT_UNICODE:
+    for property_name, letter in (("Emoji_Modifier_Base", "E"), ("Emoji_Modifier", "K")):
+        for first, last, _ in ranges(os.path.join(ucd, "emoji", "emoji-data.txt"),
+                                     property_name):
             for c in range(first, last + 1):
-                flags[c].add("N")
+                flags[c].add(letter)
+    ages = ["-"] * size
+    for first, last, age in ranges(os.path.join(ucd, "DerivedAge.txt")):
+        for c in range(first, last + 1):
+            ages[c] = age
     blank = re.compile(r"\b(BLANK|FILLER)$")
     for code, name in names.items():
         # BLANK SYMBOL (U+2422) draws a glyph; the gap fillers are punctuation
         # that draws one too.
         if blank.search(name) and category[code] in ("Lo", "So") and "SYMBOL" not in name:
             flags[code].add("B")
+    for code in BLANK_LOOKING:
+        flags[code].add("B")
     by_category = {"Cc": "C", "Cs": "S", "Cf": "F", "Mn": "M", "Mc": "M", "Me": "M",
                    "Cn": "U", "Co": "U"}
     for c in range(size):
@@ -113,9 +132,10 @@ def main():
     print("# (Debian's unicode-data); see the script for what the columns mean. Do not edit.")
     first = 0
     for c in range(1, size + 1):
-        if c == size or grapheme_break[c] != grapheme_break[first] or flags[c] != flags[first]:
+        if (c == size or grapheme_break[c] != grapheme_break[first] or flags[c] != flags[first]
+                or ages[c] != ages[first]):
             letters = "".join(sorted(flags[first])) or "-"
-            print(f"{first:04X} {c - 1:04X} {grapheme_break[first]} {letters}")
+            print(f"{first:04X} {c - 1:04X} {grapheme_break[first]} {letters} {ages[first]}")
             first = c
 
 

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "board/group.h"
 #include "board/lookup.h"
 #include "board/outcome.h"
 #include "platform/application.h"
@@ -13,9 +14,11 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 
 namespace {
 
@@ -44,10 +47,22 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(sansSerif(layout::windowFontPixels));
+    const QFont windowFont = sansSerif(layout::windowFontPixels);
+    setFont(windowFont);
     move(layout::windowPosition);
 
-    createControls();
+    {
+        // Qt 6.4's line edit lays out its text once in the application's font
+        // as it is made, before it takes its own: made while the application's
+        // font is the window's, the cells load no font for text that is never
+        // drawn, and "MS Sans Serif" at its two sizes are the only fonts the
+        // window loads. The application's font is given back for the other
+        // windows (the error report) and the menus.
+        const QFont systemFont = QGuiApplication::font();
+        QGuiApplication::setFont(windowFont);
+        const auto giveBack = qScopeGuard([&systemFont] { QGuiApplication::setFont(systemFont); });
+        createControls();
+    }
     fixLayout(layout::clientWidth, layout::clientHeight);
     wireEvents();
     if (QAccessible::isActive())
@@ -242,26 +257,14 @@ int Thoofdblad::filledCells()
     return 81 - board::openCells(*this);
 }
 
-// "23 vakken ingevuld, puzzel opgelost", "1 vak ingevuld, 12 open", "12 vakken
-// ingevuld, geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten". A
-// digit that stands twice in a group is named before anything else: a full
-// grid that holds one is no solution.
+// The run's verdict, as the batch companion words it too, in the screen
+// reader's words: "23 vakken ingevuld, puzzel opgelost", "12 vakken ingevuld,
+// geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten".
 void Thoofdblad::announceRun(int filledBefore)
 {
-    const int filledNow = filledCells();
-    const int filledByRun = filledNow - filledBefore;
-    QString text =
-        QString::number(filledByRun) + (filledByRun == 1 ? QStringLiteral(" vak ingevuld, ")
-                                                         : QStringLiteral(" vakken ingevuld, "));
-    if (const auto repeat = board::repeatSpoken(board::cellTexts(*this)))
-        text += QStringLiteral("geen oplossing: ") + *repeat;
-    else if (const auto deadEnd = board::firstDeadEnd(*this))
-        text += QStringLiteral("geen oplossing: ") + board::deadEndSpoken(*deadEnd);
-    else if (filledNow == 81)
-        text += QStringLiteral("puzzel opgelost");
-    else
-        text += QString::number(81 - filledNow) + QStringLiteral(" open");
-    Application().Announce(text);
+    if (!QAccessible::isActive())
+        return; // nobody listens: the verdict is not worked out
+    Application().Announce(board::verdict(*this, filledBefore).spoken());
 }
 
 void Thoofdblad::announceCleared()
@@ -282,8 +285,7 @@ void Thoofdblad::describeCell(int n)
     findCell(n);
     QString description;
     if (m_runSinceReset && currentCell->text().isEmpty()) {
-        const int R = (n - 1) / 9 + 1;
-        const int C = (n - 1) % 9 + 1;
+        const auto [R, C] = board::cellAt(n);
         QStringList digits;
         for (int digit = 1; digit <= 9; ++digit) {
             findCandidateOf(R, C, digit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/group.h"
 #include "platform/button.h"
 #include "platform/edit.h"
 #include "platform/form.h"
@@ -57,14 +58,6 @@ public:
     void opnieuwknopClick(QObject *Sender);
     void Edit1KeyPress(QObject *Sender, QChar &Key);
 
-    // The groups a unique-candidate check walks (named to a run observer).
-    enum class GroupKind
-    {
-        Box,
-        Row,
-        Column
-    };
-
     // Lets `observer` (or nobody, with nullptr) watch the solve runs from
     // inside: see window/runobserver.h. The window does not own it.
     void setRunObserver(RunObserver *observer) { m_runObserver = observer; }
@@ -111,7 +104,7 @@ private:
     // Enables or disables, in this order, "starten", "Stoppen", "opnieuw" and
     // the 81 cells.
     void setInputsEnabled(bool enabled);
-    void checkUnique(GroupKind kind);
+    void checkUnique(board::Group kind);
 
     // Lookups by composed name; each stores what it found in the matching
     // current control. Defined in board/lookup.h.

@@ -16,13 +16,12 @@ public:
     virtual void passStarted(int pass) = 0;
 
     // The pass's box, row or column check begins.
-    virtual void checkStarted(Thoofdblad::GroupKind kind) = 0;
+    virtual void checkStarted(board::Group kind) = 0;
 
     // The check of that kind found digit `digit` possible in one cell only of
     // its group `group` (1..9; boxes in reading order), the cell at (row,
     // column), and is about to narrow that cell's candidates to it.
-    virtual void hiddenSingle(Thoofdblad::GroupKind kind, int group, int row, int column,
-                              int digit) = 0;
+    virtual void hiddenSingle(board::Group kind, int group, int row, int column, int digit) = 0;
 
     // The check of the kind last started has just written digit `digit` into
     // the cell at (row, column): the cell's last candidate.

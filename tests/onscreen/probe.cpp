@@ -12,9 +12,9 @@
 // Everything else reaches the window the way a person's input does: through
 // the X server.
 
-#include "app/startup.h"
 #include "board/boardio.h"
 #include "platform/application.h"
+#include "startup/startup.h"
 #include "window/puzzle.h"
 
 #include <QApplication>

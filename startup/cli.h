@@ -42,6 +42,10 @@ QString programName(const QString &argv0, const char *fallback);
 // "NAME PRODUCT-VERSION (file version FILE-VERSION)" and a line break.
 QString versionLine(const QString &program);
 
+// "PROGRAM: TEXT" and a line break, in UTF-8: the one form of every message
+// the programs give a person, on standard error or any other device.
+QByteArray messageLine(const QString &program, const QString &text);
+
 // Says `text` on standard error as one line: "PROGRAM: TEXT".
 void complain(const QString &program, const QString &text);
 

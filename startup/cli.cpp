@@ -1,4 +1,6 @@
-#include "app/cli.h"
+#include "startup/cli.h"
+
+#include "platform/characters.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -44,10 +46,14 @@ QString versionLine(const QString &program)
              QStringLiteral(VAKKENWERK_FILE_VERSION));
 }
 
+QByteArray messageLine(const QString &program, const QString &text)
+{
+    return (program + QStringLiteral(": ") + text + u'\n').toUtf8();
+}
+
 void complain(const QString &program, const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+    std::fputs(messageLine(program, text).constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -64,8 +70,9 @@ int answer(const QString &program, const QString &text, const ClosedStreams &clo
     constexpr const char *what = "cannot write standard output";
     if (closed.output)
         return closedStreamFailure(program, what, "standard output", style);
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    if (std::fflush(stdout) == 0)
+    // A text longer than stdout's buffer is written in part by fputs, which
+    // then says that it failed; the flush after finds nothing left to write.
+    if (std::fputs(text.toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0)
         return success;
     complain(program, QStringLiteral("%1: %2").arg(QLatin1String(what),
                                                    QString::fromLocal8Bit(std::strerror(errno))) +
@@ -98,8 +105,8 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
                          const QString &program, const ClosedStreams &closed, Style style)
 {
     if (!parser.parse(arguments)) {
-        complain(program,
-                 inOurStyle(parser.errorText()) + QStringLiteral(" (try --help)") + ending(style));
+        complain(program, shownInMessage(inOurStyle(parser.errorText())) +
+                              QStringLiteral(" (try --help)") + ending(style));
         return badUsage;
     }
     if (parser.isSet(QStringLiteral("help")))

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "startup/messages.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,0 +1,42 @@
+# Writes the program's Unicode data (tests/data/unicode-cell.txt, made by
+# tools/unicode_cell_table.py from the Unicode Character Database) as C++: one
+# initialiser a range of code points, with its Grapheme_Cluster_Break value and
+# the flags the program reads (the age left out, neighbouring ranges that then
+# agree merged), for platform/characters.cpp to include.
+#
+#     cmake -DTABLE=tests/data/unicode-cell.txt -DOUTPUT=unicodecell.inc -P platform/unicodecell.cmake
+file(STRINGS "${TABLE}" lines REGEX "^[0-9A-F]")
+set(body "")
+set(pending_first "")
+set(pending_last "")
+set(pending_key "")
+foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([0-9A-F]+) ([0-9A-F]+) ([A-Za-z_]+) ([A-Z]+|-) ")
+        message(FATAL_ERROR "${TABLE}: not a line of the table: '${line}'")
+    endif()
+    set(first ${CMAKE_MATCH_1})
+    set(last ${CMAKE_MATCH_2})
+    set(key "${CMAKE_MATCH_3} ${CMAKE_MATCH_4}")
+    if(key STREQUAL pending_key)
+        set(pending_last ${last})
+        continue()
+    endif()
+    if(NOT pending_key STREQUAL "")
+        string(APPEND body "{0x${pending_first}, 0x${pending_last}, ${pending_flags}},\n")
+    endif()
+    set(pending_first ${first})
+    set(pending_last ${last})
+    set(pending_key "${key}")
+    set(pending_flags "Break::${CMAKE_MATCH_3}")
+    if(NOT CMAKE_MATCH_4 STREQUAL "-")
+        string(REGEX REPLACE "(.)" " | \\1" letters "${CMAKE_MATCH_4}")
+        string(APPEND pending_flags ",${letters}")
+        string(REPLACE ", |" "," pending_flags "${pending_flags}")
+    else()
+        string(APPEND pending_flags ", 0")
+    endif()
+endforeach()
+string(APPEND body "{0x${pending_first}, 0x${pending_last}, ${pending_flags}},\n")
+file(WRITE "${OUTPUT}.new" "// Made by platform/unicodecell.cmake from tests/data/unicode-cell.txt. Do not edit.\n${body}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
