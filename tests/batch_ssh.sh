@@ -10,7 +10,8 @@
 #   tests/batch_ssh.sh BATCH TEST_DATA [PUZZLES]
 #
 # PUZZLES, a file of puzzles one a line, takes the place of the test data's
-# boards, to measure the recipe's time against one process's on more of them.
+# boards, to measure the recipe's time against one process's on more of them,
+# in parallel's blocks of 1 MB, as the README gives it.
 set -eu
 batch=$(realpath "$1")
 data=$2
@@ -121,9 +122,10 @@ one_took=$(python3 -c "print('%.1f' % ($(seconds) - $started))")
 total "$work/one-verdicts" >"$work/one-total"
 
 # The recipe, one job slot here and one over ssh, in blocks small enough that
-# each slot runs several.
+# each slot runs several (on the test data).
+block=${puzzles:+1M}
 recipe() {
-    parallel --will-cite --pipepart -a "$work/in" --block 5k --keep-order --bar \
+    parallel --will-cite --pipepart -a "$work/in" --block "${block:-5k}" --keep-order --bar \
         -S "1/:,1/$user@127.0.0.1" --ssh "$ssh" "$batch" --paste "$@" 2>"$work/recipe.err"
 }
 started=$(seconds)
