@@ -2,8 +2,10 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
+#include "platform/form.h"
 #include "platform/runhold.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -248,7 +250,16 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
     // change of the text that goes with it: what is kept here is the
     // selection the change met.
     connect(this, &QLineEdit::selectionChanged, this, &TEdit::noteSelection);
-    SetColor(palette().color(QPalette::Active, QPalette::Base));
+    // The text colours that go with the background are set as the edit is
+    // polished (before it is first shown), unless SetColor gave them first:
+    // a cell given its colour as it is made sets its palette once.
+}
+
+bool TEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && !m_colorSet)
+        SetColor(palette().color(QPalette::Active, QPalette::Base));
+    return QLineEdit::event(event);
 }
 
 void TEdit::SetMaxLength(int characters)
@@ -258,12 +269,21 @@ void TEdit::SetMaxLength(int characters)
 
 void TEdit::SetText(const QString &text)
 {
+    // The text it holds, written into an edit with nothing to undo or redo,
+    // nothing selected and the cursor at the end, changes nothing: Qt 6.4
+    // would still tell of a cursor move (building the edit's accessible
+    // interface for it, whether or not a screen reader listens), as the reset
+    // does to 81 empty cells.
+    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
+        cursorPosition() == text.size() && !isModified())
+        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
 
 void TEdit::SetColor(const QColor &color)
 {
+    m_colorSet = true;
     QPalette colours = palette();
     colours.setColor(QPalette::Base, color); // every group, the disabled one too
     if (isLight(color)) {
@@ -273,7 +293,10 @@ void TEdit::SetColor(const QColor &color)
         colours.setColor(QPalette::Text, Qt::white);
         colours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     }
-    setPalette(colours);
+    // Setting a palette that changes nothing still costs a palette change of
+    // the edit (a new edit in a light theme mostly has its colours already).
+    if (colours != palette())
+        setPalette(colours);
 }
 
 TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
@@ -495,5 +518,26 @@ void TEdit::dropEvent(QDropEvent *event)
         event->ignore();
     } else {
         event->acceptProposedAction();
+    }
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    // Qt 6.4's QLineEdit leaves a change of the enabled state to QWidget, which
+    // repaints the edit and tells screen readers, building the edit's
+    // accessible interface to do so whether or not one listens. Here the
+    // window may take over the repaint (many cells change at once), and
+    // nothing is built for nobody.
+    if (event->type() != QEvent::EnabledChange) {
+        QLineEdit::changeEvent(event);
+        return;
+    }
+    if (!TForm::holdRepaint(this))
+        update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent accessible(this, changed);
+        QAccessible::updateAccessibility(&accessible);
     }
 }
