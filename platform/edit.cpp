@@ -215,9 +215,10 @@ private:
 // it (a key, an input method, paste, drop, insert, setText, undo, redo; the
 // accessibility interface writes through setText), with the text the change
 // left and the cursor after it. Given back a changed text, it sets that text
-// instead, starting its undo history afresh. QAccessibleLineEdit::setText asks
-// it once beforehand too, about the text it is about to set: that question is
-// let by, and the rule kept when the text is set. The validator never says
+// instead, starting its undo history afresh. The accessibility interface's
+// setText (EditAccessible's, as Qt's own) asks it once beforehand too, about
+// the text it is about to set: that question is let by, and the rule kept when
+// the text is set. The validator never says
 // Invalid: for setText, undo and redo Qt 6.4 keeps an invalid text all the
 // same.
 class TEdit::Rule : public QValidator
