@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -47,7 +48,8 @@ bool typesNoCharacter(const QKeyEvent &event)
 // What screen readers and voice control see of an edit and write into it
 // (the accessibility interface): what Qt 6.4's own interface for a line edit
 // gives (QAccessibleLineEdit, which cannot be derived from), but for an
-// insertion past the end of the text. Qt's pads the text with spaces up to
+// insertion past the end of the text, and lengths (end - start) reckoned
+// without overflow, the offsets coming from outside. Qt's pads the text with spaces up to
 // the offset before setting it (at INT_MAX, 4 GB and seconds); this one
 // inserts at the end, the offset being past it. Every write ends in setText
 // of the whole new text, as Qt's does, where the edit's rule meets it.
@@ -131,13 +133,14 @@ public:
     void setSelection(int index, int start, int end) override
     {
         if (index == 0)
-            edit()->setSelection(start, end - start);
+            edit()->setSelection(start,
+                                 int(std::clamp<qint64>(qint64(end) - start, INT_MIN, INT_MAX)));
     }
     int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int start, int end) const override
     {
-        return start > end ? QString() : edit()->displayText().mid(start, end - start);
+        return start > end ? QString() : edit()->displayText().mid(start, qsizetype(end) - start);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                              int *end) const override
@@ -192,7 +195,7 @@ public:
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override
     {
-        edit()->setText(edit()->text().remove(start, end - start));
+        edit()->setText(edit()->text().remove(start, qsizetype(end) - start));
     }
     void insertText(int offset, const QString &text) override
     {
@@ -201,7 +204,7 @@ public:
     }
     void replaceText(int start, int end, const QString &text) override
     {
-        edit()->setText(edit()->text().replace(start, end - start, text));
+        edit()->setText(edit()->text().replace(start, qsizetype(end) - start, text));
     }
 
 private:
