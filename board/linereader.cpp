@@ -24,6 +24,10 @@ qint64 FileDescriptorDevice::readData(char *data, qint64 maxSize)
 {
     for (;;) {
         const ssize_t got = ::read(m_fd, data, size_t(maxSize));
+        if (got == 0 && maxSize > 0 && !m_atEnd) {
+            m_atEnd = true;
+            emit readChannelFinished();
+        }
         if (got >= 0)
             return got;
         if (errno != EINTR) {
@@ -49,13 +53,37 @@ qint64 FileDescriptorDevice::writeData(const char *data, qint64 size)
     return written;
 }
 
-bool LineReader::readable() const
+bool FileDescriptorDevice::waitForReadyRead(int msecs)
 {
-    const auto *file = dynamic_cast<const FileDescriptorDevice *>(m_device);
-    if (!file)
-        return true; // a buffer or a file: never waits long
-    pollfd ready{file->descriptor(), POLLIN, 0};
-    return ::poll(&ready, 1, 0) != 0; // readable, at its end, or failed: a read will tell
+    pollfd ready{m_fd, POLLIN, 0};
+    for (;;) {
+        const int found = ::poll(&ready, 1, msecs < 0 ? -1 : msecs);
+        if (found >= 0 || errno != EINTR)
+            return found > 0; // readable, at its end, or failed: a read will tell
+    }
+}
+
+LineReader::LineReader(QIODevice *device, qsizetype maxBytes)
+    : m_device(device), m_maxBytes(maxBytes),
+      m_finishing(QObject::connect(device, &QIODevice::readChannelFinished,
+                                   [this] { m_channelFinished = true; }))
+{
+}
+
+LineReader::~LineReader()
+{
+    QObject::disconnect(m_finishing);
+}
+
+bool LineReader::finished() const
+{
+    return !m_device->isSequential() || m_channelFinished || !m_device->isOpen();
+}
+
+bool LineReader::readyNow()
+{
+    return finished() || m_device->bytesAvailable() > 0 || m_device->waitForReadyRead(0) ||
+           m_device->bytesAvailable() > 0 || finished();
 }
 
 LineReader::Result LineReader::next(QByteArray *line, bool wait)
@@ -87,15 +115,29 @@ LineReader::Result LineReader::next(QByteArray *line, bool wait)
         }
         m_buffer.remove(0, m_start);
         m_start = 0;
-        if (!wait && !readable())
+        if (!wait && !readyNow())
             return Result::NotYet;
         const qsizetype had = m_buffer.size();
         m_buffer.resize(had + piece);
         const qint64 got = m_device->read(m_buffer.data() + had, piece);
         m_buffer.resize(had + std::max<qint64>(got, 0));
-        if (got < 0)
-            return Result::Failed;
-        m_ended = got <= 0;
+        if (got > 0)
+            continue;
+        if (got < 0) {
+            // A failure, or Qt's way for a process or a socket to say that no
+            // more can ever come (a sequential device at its end).
+            if (!m_channelFinished && m_device->isOpen() &&
+                !(m_device->isSequential() && m_device->atEnd()))
+                return Result::Failed;
+            m_ended = true;
+        } else if (finished()) {
+            m_ended = true; // a file's end, or an input that has finished
+        } else if (!wait) {
+            return Result::NotYet; // a sequential device: nothing has come yet
+        } else if (!m_device->waitForReadyRead(-1) && m_device->bytesAvailable() == 0 &&
+                   !finished()) {
+            m_ended = true; // a device that cannot wait for more has ended
+        }
     }
 }
 

@@ -12,7 +12,9 @@
 // everything or fails with the system's reason. The program's command line
 // and the batch companion read their input through it, so that a pipe that
 // stays open does not hold back what has already come. A write that fails
-// part way gives what went; the next write fails.
+// part way gives what went; the next write fails. As Qt's own sequential
+// devices do, it says when its input has ended (readChannelFinished, at the
+// read that finds the end), and waitForReadyRead waits for the descriptor.
 class FileDescriptorDevice : public QIODevice
 {
 public:
@@ -22,6 +24,11 @@ public:
 
     int descriptor() const { return m_fd; }
     bool isSequential() const override { return true; }
+    // Whether a read would now return without waiting, within `msecs` (-1:
+    // as long as it takes): something has come, or the end, or a failure.
+    bool waitForReadyRead(int msecs) override;
+    // Whether a read has found the end.
+    bool atEnd() const override { return m_atEnd; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -30,12 +37,21 @@ protected:
 private:
     int m_fd;
     bool m_owned;
+    bool m_atEnd = false;
 };
 
 // Reads a device line by line while holding at most a fixed number of bytes
 // of a line: a longer line is reported as too long as soon as it passes the
 // limit, and the rest of it is passed over without being kept. Reads in
 // pieces of at most 64 KiB, so memory stays bounded whatever the input.
+//
+// Any QIODevice: the device is asked whether more may come. One that is not
+// sequential (a file, a buffer) has ended where a read gives nothing. A
+// sequential one (a pipe, a process, a socket) has ended once it says its
+// input has finished (readChannelFinished) or it is closed; until then a read
+// that gives nothing means nothing has come yet, and the reader waits for more
+// with waitForReadyRead (a device that cannot wait, as a QFile on a pipe, has
+// ended there too).
 class LineReader
 {
 public:
@@ -56,10 +72,10 @@ public:
         NotYet,  // (only when not waiting) no whole line has come yet
     };
 
-    explicit LineReader(QIODevice *device, qsizetype maxBytes = puzzleLineBytes)
-        : m_device(device), m_maxBytes(maxBytes)
-    {
-    }
+    explicit LineReader(QIODevice *device, qsizetype maxBytes = puzzleLineBytes);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
 
     // The next line. With `wait` false, gives NotYet rather than wait for a
     // pipe or a terminal that has nothing more to give at the moment.
@@ -77,11 +93,16 @@ public:
                                           const QByteArray &line);
 
 private:
-    // Whether a read now would return without waiting.
-    bool readable() const;
+    // Whether a read now would return without waiting: something to give, or
+    // the end to tell.
+    bool readyNow();
+    // Whether the device can give nothing more.
+    bool finished() const;
 
     QIODevice *m_device;
     qsizetype m_maxBytes;
+    bool m_channelFinished = false;
+    QMetaObject::Connection m_finishing; // to the device's readChannelFinished
     QByteArray m_buffer;
     qsizetype m_start = 0;  // where the unread part of m_buffer begins
     bool m_passing = false; // passing over the rest of a line that is too long

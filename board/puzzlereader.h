@@ -14,8 +14,12 @@
 //     "|" between boxes and separator lines of "-" and "|" or "+" (as qqwing
 //     prints its readable grid, or its compact one without them); in a grid,
 //     ".", "0", "-" and "_" are empty cells;
-//   - qqwing's --csv form: a header "Puzzle," or "Puzzle,Solution,", then
-//     "PUZZLE,SOLUTION," or "PUZZLE," a line;
+//   - such a grid as a spreadsheet saves it: rows of fields between tabs,
+//     semicolons or commas, a field a cell and an empty field an empty one
+//     ("5,3,,,7,,,,"; a row of 81 fields is a puzzle line);
+//   - qqwing's --csv form: a header "Puzzle," or "Puzzle,Solution," (or with
+//     the other columns its options add), then "PUZZLE,SOLUTION," or
+//     "PUZZLE," a line, the fields after the puzzle passed over;
 //   - lines that begin with "#" are comments (the batch companion writes its
 //     explanations and verdicts so, and its output reads back); blank lines
 //     stand between puzzles.
@@ -26,7 +30,9 @@
 // puzzle that it spoils: a grid with a bad row (a cell that is none, a cell too
 // few or too many) is refused at that row, and the rest of its rows are passed
 // over; a line of words is refused as text, with the reminder that comment
-// lines start with "#".
+// lines start with "#". Text quoted in a reason is as shownInMessage gives it
+// (platform/characters.h): no control character of the input reaches a
+// message.
 class PuzzleReader
 {
 public:

@@ -2,8 +2,10 @@
 
 #include "platform/application.h"
 #include "platform/characters.h"
+#include "platform/form.h"
 #include "platform/runhold.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -277,7 +279,10 @@ void TEdit::SetColor(const QColor &color)
         colours.setColor(QPalette::Text, Qt::white);
         colours.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     }
-    setPalette(colours);
+    // Setting a palette that changes nothing still costs a palette change of
+    // the edit (a new edit in a light theme mostly has its colours already).
+    if (colours != palette())
+        setPalette(colours);
 }
 
 TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
@@ -499,5 +504,26 @@ void TEdit::dropEvent(QDropEvent *event)
         event->ignore();
     } else {
         event->acceptProposedAction();
+    }
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    // Qt 6.4's QLineEdit leaves a change of the enabled state to QWidget, which
+    // repaints the edit and tells screen readers, building the edit's
+    // accessible interface to do so whether or not one listens. Here the
+    // window may take over the repaint (many cells change at once), and
+    // nothing is built for nobody.
+    if (event->type() != QEvent::EnabledChange) {
+        QLineEdit::changeEvent(event);
+        return;
+    }
+    if (!TForm::holdRepaint(this))
+        update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent accessible(this, changed);
+        QAccessible::updateAccessibility(&accessible);
     }
 }

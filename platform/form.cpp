@@ -120,6 +120,15 @@ TForm::~TForm()
     delete widget();
 }
 
+bool TForm::holdRepaint(const QWidget *control)
+{
+    auto *form = qobject_cast<TForm *>(control->window());
+    if (!form || !form->m_changingAtOnce || !form->widget()->isAncestorOf(control))
+        return false;
+    form->m_heldArea |= QRect(control->mapTo(form->widget(), QPoint(0, 0)), control->size());
+    return true;
+}
+
 void TForm::fixLayout(int clientWidth, int clientHeight)
 {
     const QRect used = widget()->childrenRect();

@@ -5,8 +5,11 @@
 class TCheckBox;
 class TCheckBoxPanel;
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStringView>
+
+#include <utility>
 
 #include <vector>
 
@@ -23,7 +26,16 @@ public:
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
-    QObject *FindComponent(QStringView name) const { return m_components.find(name); }
+    QObject *FindComponent(QStringView name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
+#endif
+        return m_components.find(name);
+    }
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+    static void noteLookup(QStringView name);
+#endif
 
     // Where a window whose inside is `geometry`, with a frame of `margins` (title
     // bar and borders) around it, goes on a screen whose free area is
@@ -37,6 +49,29 @@ public:
     // frame lies on the free area `available` (see fitOnScreen). The scroll bars
     // still reach every control.
     void placeOnScreen(const QRect &available);
+
+    // Runs `change`, which changes the look of many controls at once (the
+    // enabled state of the cells, say), and then asks for one repaint of the
+    // area where they changed, rather than one piece for each control: a control
+    // that asks holdRepaint meanwhile leaves its repaint to this.
+    template <class Change> void changeAtOnce(Change &&change)
+    {
+        if (m_changingAtOnce) { // within an enclosing call
+            change();
+            return;
+        }
+        m_changingAtOnce = true;
+        const auto repaint = qScopeGuard([this] {
+            m_changingAtOnce = false;
+            widget()->update(std::exchange(m_heldArea, QRect()));
+        });
+        change();
+    }
+
+    // Whether the window of `control` (one of its controls) is changing controls
+    // at once: then it takes over the control's repaint, and the control asks
+    // for none of its own.
+    static bool holdRepaint(const QWidget *control);
 
 protected:
     // Disabling the focused control leaves no control focused (the window
@@ -136,5 +171,7 @@ private:
         PlacedWithFrame, // placed again with the frame the window manager announced
     };
     FramePlacement m_framePlacement = FramePlacement::NotShown;
-    bool m_sizeFreed = false; // the window handle's size is not fixed meanwhile
+    bool m_sizeFreed = false;      // the window handle's size is not fixed meanwhile
+    bool m_changingAtOnce = false; // see changeAtOnce
+    QRect m_heldArea;              // where controls changed meanwhile, in the content's coordinates
 };

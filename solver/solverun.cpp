@@ -68,13 +68,17 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     }
 }
 
+// The 84 controls change at once: the window is repainted once where they
+// are, not control by control.
 void Thoofdblad::setInputsEnabled(bool enabled)
 {
-    startknop->setEnabled(enabled);
-    stopknop->setEnabled(enabled);
-    opnieuwknop->setEnabled(enabled);
-    for (int n = 1; n <= 81; ++n) {
-        findCell(n);
-        currentCell->setEnabled(enabled);
-    }
+    changeAtOnce([this, enabled] {
+        startknop->setEnabled(enabled);
+        stopknop->setEnabled(enabled);
+        opnieuwknop->setEnabled(enabled);
+        for (int n = 1; n <= 81; ++n) {
+            findCell(n);
+            currentCell->setEnabled(enabled);
+        }
+    });
 }

@@ -70,8 +70,9 @@ int answer(const QString &program, const QString &text, const ClosedStreams &clo
     constexpr const char *what = "cannot write standard output";
     if (closed.output)
         return closedStreamFailure(program, what, "standard output", style);
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    if (std::fflush(stdout) == 0)
+    // A text longer than stdout's buffer is written in part by fputs, which
+    // then says that it failed; the flush after finds nothing left to write.
+    if (std::fputs(text.toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0)
         return success;
     complain(program, QStringLiteral("%1: %2").arg(QLatin1String(what),
                                                    QString::fromLocal8Bit(std::strerror(errno))) +

@@ -25,7 +25,8 @@ import time
 
 FRAME = re.compile(r"^(\d+) done, (\d+)/s, (\d+:\d\d) so far(, (\d+:\d\d) left)?; "
                    r"(\d+) solved, (\d+) open, (\d+) no solution")
-SUMMARY = re.compile(r"puzzles read: (\d+), filled completely: (\d+)")
+SUMMARY = re.compile(r"puzzles read: (\d+), run: (\d+), written: (\d+), not run: (\d+), "
+                     r"filled completely: (\d+)")
 
 
 def run_on_terminal(batch, arguments, puzzles, columns=80):

@@ -18,16 +18,21 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 class TestBatch : public QObject
@@ -60,6 +65,21 @@ private slots:
     void failedOutputStopsTheRun_data();
     void failedOutputStopsTheRun();
     void killedWorkerIsCounted();
+    void stopSignalEndsTheRunCleanly_data();
+    void stopSignalEndsTheRunCleanly();
+    void fromGoesOnWhereTheOutputStopped_data();
+    void fromGoesOnWhereTheOutputStopped();
+    void readAheadIsBoundedOnAPipe();
+    void memoryIsBoundedThroughAPipe();
+    void killedWorkersAreReplaced_data();
+    void killedWorkersAreReplaced();
+    void quietWorkerIsNamed_data();
+    void quietWorkerIsNamed();
+    void malformedRecordEndsItsWorker_data();
+    void malformedRecordEndsItsWorker();
+    void workerThatDoesNotEndIsEnded();
+    void fifoWithoutWriterHoldsNothingBack_data();
+    void fifoWithoutWriterHoldsNothingBack();
     void filesAreReadAsTheirConcatenation();
     void terminalIsToldWhereInputComesFrom();
     void shownWindowGivesTheSameOutput_data();
@@ -297,7 +317,8 @@ void TestBatch::runsPuzzlesAndReportsBadLines()
     QVERIFY(out[1].startsWith(QStringLiteral("5") + QString(80, u'.') + u' ' + u'1' +
                               QString(80, u'0')));
     QVERIFY2(err.contains(QStringLiteral("line 3: not a puzzle: has 5 cells")), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, filled completely: 1")),
+    QVERIFY2(err.contains(QStringLiteral("puzzles read: 2, run: 2, written: 2, not run: 0, "
+                                         "filled completely: 1")),
              qPrintable(err));
 }
 
@@ -324,7 +345,8 @@ void TestBatch::mixedInputGivesWhatLinesGive()
         QStringLiteral("line %1: not a puzzle: has 4 cells, a grid row has 9 and a puzzle line 81\n"
                        "line %2: r1c1 and r1c8 both hold 8 in row 1\n"
                        "line %2: r1c1 and r6c1 both hold 8 in column 1\n"
-                       "puzzles read: 4, filled completely: 2, contradictory: 1, no solution: 1\n");
+                       "puzzles read: 4, run: 4, written: 4, not run: 0, filled completely: 2, "
+                       "contradictory: 1, no solution: 1\n");
     QCOMPARE(withoutFigures(linesErr), reports.arg(3).arg(4));
     QCOMPARE(withoutFigures(mixedErr), reports.arg(24).arg(26));
 
@@ -597,8 +619,8 @@ void TestBatch::noSolutionIsTold()
         QVERIFY2(out.endsWith(verdict + u'\n') && out.count(verdict) == 1, qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("\n# line 1: 59 filled, solved\n")), qPrintable(out));
         QCOMPARE(withoutFigures(err),
-                 QStringLiteral("puzzles read: 2, filled completely: 1, contradictory: 0, "
-                                "no solution: 1\n"));
+                 QStringLiteral("puzzles read: 2, run: 2, written: 2, not run: 0, filled "
+                                "completely: 1, contradictory: 0, no solution: 1\n"));
     }
     QString out, err;
     QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
@@ -667,6 +689,11 @@ void TestBatch::commandLine_data()
     QTest::newRow("jobs without a value") << QStringList{"--jobs"} << 2 << "" << "vakkenwerk-batch: missing value after '--jobs' (try --help)\n" << false;
     QTest::newRow("an unknown short option") << QStringList{"-j"} << 2 << "" << "vakkenwerk-batch: unknown option 'j' (try --help)\n" << false;
     QTest::newRow("jobs")           << QStringList{"--jobs", "2"} << 0 << workedexample::solution << "*" << false;
+    QTest::newRow("from, no number") << QStringList{"--from", "x"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not 'x'\n" << false;
+    QTest::newRow("from line 0")    << QStringList{"--from", "0"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not '0'\n" << false;
+    QTest::newRow("from, no file")  << QStringList{"--from", ":3"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not ':3'\n" << false;
+    QTest::newRow("from a file not named") << QStringList{"--from", "b.txt:3", "-"} << 2 << "" << "vakkenwerk-batch: --from names 'b.txt', which is not one of the FILEs\n" << false;
+    QTest::newRow("from standard input's line") << QStringList{"--from", "(standard input):1", "-"} << 0 << workedexample::solution << "*" << false;
     // clang-format on
 }
 
@@ -883,7 +910,8 @@ void TestBatch::longLineIsRejectedWithoutBeingKept()
     QVERIFY2(err.contains(QStringLiteral(
                  "line 1: not a puzzle: has more than 81 characters, a puzzle has 81")),
              qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("puzzles read: 1, filled completely: 1")),
+    QVERIFY2(err.contains(QStringLiteral(
+                 "puzzles read: 1, run: 1, written: 1, not run: 0, filled completely: 1")),
              qPrintable(err));
     QVERIFY(out.startsWith(QStringLiteral("123456789")));
     const qint64 peak = peakMemory(err);
@@ -917,10 +945,19 @@ void TestBatch::failedOutputStopsTheRun()
     QVERIFY2(err.contains(QStringLiteral(": cannot write standard output: No space left on "
                                          "device\n")),
              qPrintable(err));
-    const auto read = QRegularExpression(QStringLiteral("puzzles read: (\\d+),")).match(err);
-    QVERIFY2(read.hasMatch(), qPrintable(err));
-    QCOMPARE(read.captured(1).toLongLong(), full.written.size() / lineBytes);
-    QVERIFY2(full.written.size() / lineBytes <= 40, qPrintable(err));
+    const auto counts =
+        QRegularExpression(QStringLiteral("puzzles read: (\\d+), run: (\\d+), written: (\\d+),"))
+            .match(err);
+    QVERIFY2(counts.hasMatch(), qPrintable(err));
+    const qint64 whole = full.written.size() / lineBytes;
+    QCOMPARE(counts.captured(3).toLongLong(), whole);
+    QVERIFY2(whole <= 40, qPrintable(err));
+    QVERIFY(counts.captured(2).toLongLong() >= whole);
+    QVERIFY(counts.captured(1).toLongLong() >= counts.captured(2).toLongLong());
+    // Where the output is complete, as --from takes it.
+    QVERIFY2(err.contains(QStringLiteral(": written up to line %1; --from %1 goes on from there\n")
+                              .arg(whole + 1)),
+             qPrintable(err));
     // 3000 runs take some seconds; the stop does not wait for them.
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -964,15 +1001,643 @@ void TestBatch::killedWorkerIsCounted()
         QRegularExpression(QStringLiteral(": (worker \\d+ died) \\(killed by signal 9")).match(err);
     QVERIFY2(died.hasMatch(), qPrintable(err));
     const auto summary =
-        QRegularExpression(QStringLiteral("puzzles read: (\\d+),.* not run: (\\d+),")).match(err);
+        QRegularExpression(
+            QStringLiteral("puzzles read: %1, run: (\\d+), written: (\\d+), not run: "
+                           "(\\d+),")
+                .arg(count))
+            .match(err);
     QVERIFY2(summary.hasMatch(), qPrintable(err));
     const QStringList named =
         err.split(u'\n').filter(QStringLiteral(": not run: ") + died.captured(1));
     const int results = int(output.written.count('\n'));
     QCOMPARE(summary.captured(1).toInt(), results);
-    QCOMPARE(summary.captured(2).toInt(), named.size());
+    QCOMPARE(summary.captured(2).toInt(), results);
+    QCOMPARE(summary.captured(3).toInt(), named.size());
     QVERIFY(!named.isEmpty());
     QCOMPARE(results + named.size(), count);
+}
+
+namespace {
+
+// A mixed input, a line each: the soak slice's boards (contradicting givens
+// among them, no pasted ones) and now and then a line that is no puzzle.
+QByteArray mixedLines(int count)
+{
+    QList<QByteArray> boards;
+    for (const QStringList &board : testBoards(QStringLiteral("soak-slice.csv")))
+        if (board[0] != u"pasted")
+            boards << board[1].toLatin1();
+    QByteArray lines;
+    for (int i = 1, b = 0; i <= count && !boards.isEmpty(); ++i)
+        lines += i % 37 == 0 ? QByteArray("no puzzle here\n") : boards[b++ % boards.size()] + '\n';
+    return lines;
+}
+
+// What one process gives for `input` (the test's own, in this process):
+// the exit status, the output and the reports without the summary.
+struct WholeRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+    // The output line of each puzzle, by the line it is on (one puzzle a line).
+    QMap<int, QString> results;
+};
+
+const WholeRun &wholeRun(const QByteArray &input)
+{
+    static QMap<QByteArray, WholeRun> runs; // the same input again is not run again
+    if (runs.contains(input))
+        return runs[input];
+    WholeRun &whole = runs[input];
+    whole.status = runInProcess({}, input, &whole.out, &whole.err);
+    whole.err = whole.err.left(whole.err.lastIndexOf(QStringLiteral("puzzles read: ")));
+    const QList<QByteArray> lines = input.split('\n');
+    const QStringList results = whole.out.split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 0, r = 0; i < lines.size() && r < results.size(); ++i)
+        if (!lines[i].startsWith("no puzzle"))
+            whole.results.insert(i + 1, results[r++]);
+    return whole;
+}
+
+// The reports without the summary and the lines around it (a stop, where the
+// output is complete).
+QString reportsOf(QString err)
+{
+    err = err.left(err.lastIndexOf(QStringLiteral("puzzles read: ")));
+    err.remove(QRegularExpression(QStringLiteral("^[^:\n]+: (stopped by|written up to) .*\n"),
+                                  QRegularExpression::MultilineOption));
+    return err;
+}
+
+// The summary's counts: read, run, written, not run.
+QList<qint64> summaryCounts(const QString &err)
+{
+    const auto match =
+        QRegularExpression(
+            QStringLiteral("puzzles read: (\\d+), run: (\\d+), written: (\\d+), not run: (\\d+),"))
+            .match(err);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+            match.captured(3).toLongLong(), match.captured(4).toLongLong()};
+}
+
+// The worker processes of a run in this process: its children started with --worker.
+QList<pid_t> workerProcesses()
+{
+    QList<pid_t> workers;
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return workers;
+    for (const QByteArray &pid : children.readAll().split(' ')) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+        if (!pid.trimmed().isEmpty() && command.open(QIODevice::ReadOnly) &&
+            command.readAll().contains("--worker"))
+            workers << pid.trimmed().toInt();
+    }
+    return workers;
+}
+
+// The batch companion's run in this process on in-memory streams, with the
+// options a test sets (the patience, the chunk, the workers' program).
+struct PoolRun
+{
+    QByteArray in;
+    QBuffer input{&in};
+    QBuffer output;
+    QBuffer errors;
+    batch::Options options;
+    batch::Streams streams;
+    QIODevice *out = &output;
+
+    PoolRun(const QByteArray &text, int jobs) : in(text)
+    {
+        input.open(QIODevice::ReadOnly);
+        output.open(QIODevice::WriteOnly);
+        errors.open(QIODevice::WriteOnly);
+        options.jobs = jobs;
+        streams.in = &input;
+        streams.err = &errors;
+        streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
+    }
+    int run()
+    {
+        streams.out = out;
+        batch::Tally tally = batch::run(options, streams);
+        return batch::summarise(tally, &errors);
+    }
+    QString err() const { return QString::fromUtf8(errors.data()); }
+    int results() const { return int(output.data().count('\n')); }
+};
+
+// A stand-in for the worker: a shell script in `folder` that runs `body`
+// (with $BATCH the real program and $DIR the folder).
+QString standInWorker(const QTemporaryDir &folder, const QByteArray &body)
+{
+    const QString path = folder.filePath(QStringLiteral("worker.sh"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nBATCH='" VAKKENWERK_BATCH "'\nDIR='" + folder.path().toUtf8() + "'\n" +
+                 body + '\n');
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// What a run with workers that died gave, against one process's: its results are the
+// whole run's without the puzzles named as not run, and both add up to the input.
+void checkAccountedFor(const PoolRun &run, const WholeRun &whole, int dead)
+{
+    const QString err = run.err();
+    QCOMPARE(err.count(QStringLiteral(" puzzle(s) it had not finished are named as not run\n")),
+             dead);
+    QVERIFY2(!err.contains(QStringLiteral("no worker is left")), qPrintable(err));
+    QSet<int> notRun;
+    const QRegularExpression named(QStringLiteral("^line (\\d+): not run: worker \\d+ died"),
+                                   QRegularExpression::MultilineOption);
+    for (auto match = named.globalMatch(err); match.hasNext();)
+        notRun.insert(match.next().captured(1).toInt());
+    QStringList expected;
+    for (auto result = whole.results.begin(); result != whole.results.end(); ++result)
+        if (!notRun.contains(result.key()))
+            expected << result.value();
+    const QStringList got = QString::fromUtf8(run.output.data()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(got.size() + notRun.size(), whole.results.size());
+    QVERIFY(got == expected);
+    const QList<qint64> counts = summaryCounts(err);
+    QVERIFY2(counts.size() == 4, qPrintable(err));
+    QCOMPARE(counts[0], qint64(whole.results.size()));
+    QCOMPARE(counts[2], qint64(got.size()));
+    QCOMPARE(counts[3], qint64(notRun.size()));
+}
+
+} // namespace
+
+void TestBatch::stopSignalEndsTheRunCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("toTheGroup"); // as a terminal's Ctrl-C sends it
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("waiting"); // for more input, which has not come
+    QTest::newRow("SIGINT, one process") << SIGINT << false << 1 << false;
+    QTest::newRow("Ctrl-C, two workers") << SIGINT << true << 2 << false;
+    QTest::newRow("SIGTERM, two workers") << SIGTERM << false << 2 << false;
+    QTest::newRow("SIGHUP, one process") << SIGHUP << false << 1 << false;
+    QTest::newRow("Ctrl-C waiting for input") << SIGINT << true << 1 << true;
+    QTest::newRow("SIGTERM waiting for input, two workers") << SIGTERM << false << 2 << true;
+}
+
+// A stop signal: the run writes no half line, ends its workers (none of them
+// is named as dead), says where its output is complete and exits as a shell
+// says a process the signal ended; --from there, appended, gives with it what
+// one whole run gives, the reports too.
+void TestBatch::stopSignalEndsTheRunCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, toTheGroup);
+    QFETCH(int, jobs);
+    QFETCH(bool, waiting);
+    const QByteArray input = mixedLines(waiting ? 4 : 120);
+    const WholeRun &whole = wholeRun(input);
+    const int puzzles = int(whole.results.size());
+
+    QProcess process;
+    process.setChildProcessModifier([]() { ::setpgid(0, 0); });
+    process.start(QStringLiteral(VAKKENWERK_BATCH),
+                  {QStringLiteral("--jobs"), QString::number(jobs)});
+    QVERIFY(process.waitForStarted());
+    process.write(input);
+    if (!waiting)
+        process.closeWriteChannel();
+    // Signalled once results come out, while more are to come.
+    QByteArray out;
+    while (out.count('\n') < (waiting ? puzzles : 1) && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    QVERIFY(out.count('\n') >= 1);
+    QCOMPARE(::kill(toTheGroup ? -process.processId() : process.processId(), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+
+    const QStringList written = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(out.endsWith('\n'));
+    const auto upTo =
+        QRegularExpression(QStringLiteral(": stopped by SIG(INT|TERM|HUP): written up to "
+                                          "line (\\d+); --from (\\d+) goes on from "
+                                          "there\n"))
+            .match(err);
+    QVERIFY2(upTo.hasMatch(), qPrintable(err));
+    QCOMPARE(upTo.captured(2), upTo.captured(3));
+    const int from = upTo.captured(2).toInt();
+    // What was written is the whole run's up to that line, each line whole.
+    QStringList before;
+    for (auto result = whole.results.begin(); result != whole.results.end(); ++result)
+        if (result.key() < from)
+            before << result.value();
+    QVERIFY(written == before);
+    QVERIFY2(waiting ? written.size() == puzzles : written.size() < puzzles, qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral(" died (")) &&
+                 !err.contains(QStringLiteral(": not run: worker")),
+             qPrintable(err));
+    const QList<qint64> counts = summaryCounts(err);
+    QVERIFY2(counts.size() == 4 && counts[2] == written.size() && counts[3] == 0, qPrintable(err));
+
+    // Going on there, appended.
+    QString restOut, restErr;
+    runInProcess({QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--from"),
+                  QString::number(from)},
+                 input, &restOut, &restErr);
+    QVERIFY(QString::fromUtf8(out) + restOut == whole.out);
+    QCOMPARE(reportsOf(err) + reportsOf(restErr), whole.err);
+}
+
+// --from FILE:LINE goes on in that file, the files before it passed over
+// unopened; here after an output that failed part way, where the run says it
+// is complete, grids over several lines among the puzzles.
+void TestBatch::fromGoesOnWhereTheOutputStopped_data()
+{
+    QTest::addColumn<int>("room"); // results the output takes
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("in the first file") << 2 << 1;
+    QTest::newRow("at the end of the first file") << 3 << 1;
+    QTest::newRow("in the second file") << 5 << 1;
+    QTest::newRow("in the second file, two workers") << 5 << 2;
+}
+
+void TestBatch::fromGoesOnWhereTheOutputStopped()
+{
+    QFETCH(int, room);
+    QFETCH(int, jobs);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString p = workedexample::puzzle;
+    QString clash = p;
+    clash[0] = u'8';
+    const QByteArray first = (p + u'\n' + forms::readableGrid(clash) + "no puzzle\n" +
+                              forms::plainGrid(QString(80, u'.') + u'5'))
+                                 .toUtf8();
+    const QByteArray second = ("# more\n" + forms::readableGrid(p) + u'\n' + clash + u'\n' +
+                               forms::plainGrid(p) + QString(81, u'.') + u'\n')
+                                  .toUtf8();
+    QFile a(folder.filePath(QStringLiteral("a.txt"))), b(folder.filePath(QStringLiteral("b.txt")));
+    QVERIFY(a.open(QIODevice::WriteOnly) && a.write(first) == first.size());
+    QVERIFY(b.open(QIODevice::WriteOnly) && b.write(second) == second.size());
+    a.close();
+    b.close();
+    const QStringList files{a.fileName(), b.fileName()};
+    const QStringList jobsOption{QStringLiteral("--jobs"), QString::number(jobs)};
+
+    QString wholeOut, wholeErr;
+    QCOMPARE(runInProcess(files, {}, &wholeOut, &wholeErr), 1);
+    QCOMPARE(wholeOut.count(u'\n'), 7);
+    const qint64 lineBytes = 81 + 1 + 81 + 1 + 729 + 1;
+    FailingDevice full(room * lineBytes);
+    QString out, err;
+    QCOMPARE(runInProcess(jobsOption + files, {}, &out, &err, &full), 3);
+    const auto upTo = QRegularExpression(QStringLiteral(": written up to (.+); --from (.+) goes on "
+                                                        "from there\n"))
+                          .match(err);
+    QVERIFY2(upTo.hasMatch(), qPrintable(err));
+    QCOMPARE(upTo.captured(1), upTo.captured(2));
+    QVERIFY2(upTo.captured(1).startsWith((room <= 3 ? a : b).fileName() + u':'), qPrintable(err));
+    QString restOut, restErr;
+    runInProcess(jobsOption + QStringList{QStringLiteral("--from"), upTo.captured(1)} + files, {},
+                 &restOut, &restErr);
+    QCOMPARE(QString::fromUtf8(full.written) + restOut, wholeOut);
+}
+
+// Memory stays bounded with input from a real pipe, read as it comes: the
+// input is read no further ahead of what is written than a few chunks a
+// worker, however fast it comes, and text that is no puzzle, which waits
+// behind the puzzles before it, is no exception. Two puzzles, 100,000 lines
+// of text and two puzzles, while the workers take two seconds to start:
+// when the first result is written, the bytes a writer thread has put into
+// the pipe are at most what may be read ahead, what the pipe and the line
+// reader hold, and the writer's piece.
+void TestBatch::readAheadIsBoundedOnAPipe()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    int pipeEnds[2];
+    QVERIFY(::pipe2(pipeEnds, O_CLOEXEC) == 0);
+    const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
+    const QByteArray junk = QByteArray("12345\n").repeated(1000);
+    const int pieces = 100;
+    std::atomic<qint64> fed{0};
+    std::thread writer([&]() {
+        const auto put = [&](const QByteArray &piece) {
+            for (qsizetype done = 0; done < piece.size();) {
+                const ssize_t wrote =
+                    ::write(pipeEnds[1], piece.constData() + done, size_t(piece.size() - done));
+                if (wrote <= 0)
+                    return;
+                done += wrote;
+                fed += wrote;
+            }
+        };
+        put(puzzle + puzzle);
+        for (int i = 0; i < pieces; ++i)
+            put(junk);
+        put(puzzle + puzzle);
+        ::close(pipeEnds[1]);
+    });
+    FailingDevice output(std::numeric_limits<qint64>::max());
+    qint64 fedAtFirstResult = -1;
+    output.onWrite = [&]() {
+        if (fedAtFirstResult < 0)
+            fedAtFirstResult = fed;
+    };
+    QBuffer errors;
+    errors.open(QIODevice::WriteOnly);
+    {
+        FileDescriptorDevice in(pipeEnds[0], QIODevice::ReadOnly, true);
+        batch::Streams streams;
+        streams.in = &in;
+        streams.out = &output;
+        streams.err = &errors;
+        streams.workerProgram = standInWorker(folder, "sleep 2\nexec \"$BATCH\" \"$@\"");
+        batch::Options options;
+        options.jobs = 2;
+        batch::Tally tally = batch::run(options, streams);
+        QCOMPARE(batch::summarise(tally, &errors), 1);
+    }
+    writer.join();
+    QCOMPARE(output.written.count('\n'), 4);
+    QCOMPARE(errors.data().count(": not a puzzle: "), pieces * 1000);
+    // Read ahead: four chunks of 16 a worker, of the longest lines here; held:
+    // the pipe's 64 KiB, the line reader's piece of 64 KiB, the writer's piece.
+    const qint64 bound = 4 * 16 * 2 * puzzle.size() + 64 * 1024 + 64 * 1024 + junk.size();
+    QVERIFY2(
+        fedAtFirstResult >= 0 && fedAtFirstResult <= bound,
+        qPrintable(
+            QStringLiteral("%1 bytes read ahead, at most %2").arg(fedAtFirstResult).arg(bound)));
+}
+
+// With 2 M lines that are no puzzle and 300,000 puzzles through a real pipe,
+// --jobs 2 holds its peak memory to that of a short run: the soak tier's
+// (tests/CMakeLists.txt: tst_batch_soak_memory).
+void TestBatch::memoryIsBoundedThroughAPipe()
+{
+    if (!qEnvironmentVariableIsSet("VAKKENWERK_SOAK"))
+        QSKIP("the soak tier's (VAKKENWERK_SOAK=1)");
+    const QStringList arguments{QStringLiteral("--jobs"), QStringLiteral("2")};
+    const QByteArray puzzle = workedexample::solution.toLatin1() + '\n'; // the cheapest run
+    QString out, err;
+    QCOMPARE(runBatchProcess(arguments, puzzle.repeated(100), &out, &err), 0);
+    const qint64 baseline = peakMemory(err);
+    QVERIFY2(baseline > 0, qPrintable(err));
+
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
+    QVERIFY(process.waitForStarted());
+    // The puzzles first, then the lines that are none, which can only be
+    // written once the last puzzles come back.
+    const int puzzles = 300000, junk = 2000000;
+    qint64 reports = 0;
+    QByteArray tail;
+    const auto drain = [&]() {
+        tail += process.readAllStandardError();
+        reports += tail.count(": not a puzzle: ");
+        tail = tail.mid(std::max<qsizetype>(0, tail.lastIndexOf('\n') + 1));
+    };
+    const auto feed = [&](const QByteArray &piece, int times) {
+        for (int i = 0; i < times; ++i) {
+            process.write(piece);
+            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(600000))
+                drain();
+        }
+    };
+    feed(puzzle.repeated(1000), puzzles / 1000);
+    feed(QByteArray("12345\n").repeated(10000), junk / 10000);
+    process.closeWriteChannel();
+    QByteArray summary;
+    while (process.waitForReadyRead(1800000) || process.state() == QProcess::Running) {
+        const QByteArray more = process.readAllStandardError();
+        summary = (summary + more).right(4096);
+        reports += more.count(": not a puzzle: ");
+        if (process.state() != QProcess::Running)
+            break;
+    }
+    QVERIFY(process.waitForFinished(1800000));
+    summary += process.readAllStandardError();
+    err = QString::fromUtf8(summary);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(reports, qint64(junk));
+    QVERIFY2(summaryCounts(err) == (QList<qint64>{puzzles, puzzles, puzzles, 0}), qPrintable(err));
+    const qint64 peak = peakMemory(err);
+    QVERIFY2(peak < baseline + 32 * 1024,
+             qPrintable(
+                 QStringLiteral("peak %1 KiB, 100 puzzles alone %2 KiB").arg(peak).arg(baseline)));
+}
+
+void TestBatch::killedWorkersAreReplaced_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("atBirth"); // each one as soon as it is there, before any result
+    QTest::addColumn<int>("kills");
+    QTest::newRow("in turn, two workers") << 2 << false << 6;
+    QTest::newRow("each at its birth, two workers") << 2 << true << 6;
+    QTest::newRow("each at its birth, three workers") << 3 << true << 7;
+}
+
+// Workers killed one after another, or each as it is born: every time a new
+// one takes its place, and the results and the puzzles named as not run are
+// the input, the results as one process gives them.
+void TestBatch::killedWorkersAreReplaced()
+{
+    QFETCH(int, jobs);
+    QFETCH(bool, atBirth);
+    QFETCH(int, kills);
+    const QByteArray input = mixedLines(200);
+    const WholeRun &whole = wholeRun(input);
+    PoolRun run(input, jobs);
+    run.options.chunk = 4;
+    QSet<pid_t> seen;
+    int killed = 0;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, &killer, [&]() {
+        for (const pid_t pid : workerProcesses()) {
+            if (killed >= kills || seen.contains(pid))
+                continue;
+            if (!atBirth && run.results() < 20 * (killed + 1))
+                return;
+            seen.insert(pid);
+            if (::kill(pid, SIGKILL) == 0)
+                ++killed;
+        }
+    });
+    killer.start(1);
+    QCOMPARE(run.run(), batch::workerDied);
+    killer.stop();
+    QCOMPARE(killed, kills);
+    checkAccountedFor(run, whole, kills);
+    // The workers that took over: one for each killed, beyond the first ones.
+    QVERIFY2(run.err().contains(QStringLiteral(": worker %1 died").arg(kills)),
+             qPrintable(run.err()));
+}
+
+void TestBatch::quietWorkerIsNamed_data()
+{
+    QTest::addColumn<bool>("stopped"); // by SIGSTOP; else a worker stuck for 3 s at its start
+    QTest::newRow("stopped") << true;
+    QTest::newRow("stuck") << false;
+}
+
+// A worker that holds puzzles and gives nothing back for the patience (here
+// 1 s) is named on standard error with what it holds; when it goes on, the run
+// ends as one process's does.
+void TestBatch::quietWorkerIsNamed()
+{
+    QFETCH(bool, stopped);
+    const QByteArray input = mixedLines(120);
+    const WholeRun &whole = wholeRun(input);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PoolRun run(input, 2);
+    run.options.chunk = 8;
+    run.options.patienceMs = 1000;
+    if (!stopped)
+        run.streams.workerProgram = standInWorker(
+            folder, "if mkdir \"$DIR/once\" 2>/dev/null; then sleep 3; fi\nexec \"$BATCH\" \"$@\"");
+    pid_t held = 0;
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&]() {
+        const QList<pid_t> workers = workerProcesses();
+        if (stopped && held == 0 && run.results() >= 16 && !workers.isEmpty() &&
+            ::kill(workers.first(), SIGSTOP) == 0)
+            held = workers.first();
+        // Going on once named, or after 20 s all the same.
+        if (held != 0 &&
+            (run.err().contains(QStringLiteral("given nothing back")) || since.elapsed() > 20000)) {
+            ::kill(held, SIGCONT);
+            held = -1;
+        }
+    });
+    watch.start(10);
+    const int status = run.run();
+    if (held > 0)
+        ::kill(held, SIGCONT);
+    const QString err = run.err();
+    const auto named =
+        QRegularExpression(QStringLiteral(": worker (\\d) has given nothing back for (\\d+) s; it "
+                                          "holds (\\d+) puzzles, line (\\d+) to line (\\d+)\n"))
+            .match(err);
+    QVERIFY2(named.hasMatch(), qPrintable(err));
+    QVERIFY(named.captured(2).toInt() >= 1);
+    QVERIFY(named.captured(3).toInt() >= 1 && named.captured(3).toInt() <= 16);
+    QVERIFY(whole.results.contains(named.captured(4).toInt()));
+    QVERIFY(whole.results.contains(named.captured(5).toInt()));
+    if (!stopped)
+        QCOMPARE(named.captured(4), QStringLiteral("1"));
+    QCOMPARE(err.count(QStringLiteral("given nothing back")), 1);
+    QCOMPARE(status, whole.status);
+    QVERIFY(QString::fromUtf8(run.output.data()) == whole.out);
+    QCOMPARE(reportsOf(err).remove(QRegularExpression(QStringLiteral("^.*given nothing back.*\n"),
+                                                      QRegularExpression::MultilineOption)),
+             whole.err);
+}
+
+void TestBatch::malformedRecordEndsItsWorker_data()
+{
+    QTest::addColumn<QByteArray>("record"); // what the first worker sends, and then nothing
+    QTest::newRow("words") << QByteArray("garbage\n");
+    QTest::newRow("three numbers") << QByteArray("1 0 893\n");
+    QTest::newRow("a size below 0") << QByteArray("1 0 -5 0\n");
+    QTest::newRow("a size larger than any output") << QByteArray("1 0 99999999999 0\n");
+    QTest::newRow("no line at all") << QByteArray(200, 'x');
+}
+
+// A worker that sends what is no record is ended, named with why, and what
+// it held is named as not run; a new worker runs the rest (no stall).
+void TestBatch::malformedRecordEndsItsWorker()
+{
+    QFETCH(QByteArray, record);
+    const QByteArray input = mixedLines(100);
+    const WholeRun &whole = wholeRun(input);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile recordFile(folder.filePath(QStringLiteral("record")));
+    QVERIFY(recordFile.open(QIODevice::WriteOnly) && recordFile.write(record) == record.size());
+    recordFile.close();
+    PoolRun run(input, 2);
+    run.options.chunk = 8;
+    run.streams.workerProgram = standInWorker(
+        folder, "if mkdir \"$DIR/once\" 2>/dev/null; then cat \"$DIR/record\"; exec sleep 60; fi\n"
+                "exec \"$BATCH\" \"$@\"");
+    QCOMPARE(run.run(), batch::workerDied);
+    QVERIFY2(run.err().contains(QRegularExpression(QStringLiteral(
+                 ": worker \\d died \\(ended: it sent a record whose first line is not its four "
+                 "numbers\\); "))),
+             qPrintable(run.err()));
+    checkAccountedFor(run, whole, 1);
+}
+
+// A worker that does not end after its input has ended is ended, once the
+// patience is over, rather than waited for without end; the results are whole.
+void TestBatch::workerThatDoesNotEndIsEnded()
+{
+    const QByteArray input = mixedLines(40);
+    const WholeRun &whole = wholeRun(input);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PoolRun run(input, 2);
+    run.options.chunk = 8;
+    run.options.patienceMs = 1000;
+    run.streams.workerProgram = standInWorker(folder, "\"$BATCH\" \"$@\"\nexec sleep 60");
+    QCOMPARE(run.run(), whole.status);
+    QVERIFY(QString::fromUtf8(run.output.data()) == whole.out);
+    QCOMPARE(run.err().count(QRegularExpression(
+                 QStringLiteral(": worker \\d did not end after its input; it is ended\n"))),
+             2);
+}
+
+void TestBatch::fifoWithoutWriterHoldsNothingBack_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one process") << 1;
+    QTest::newRow("two workers") << 2;
+}
+
+// The results of a file are written before the next input is opened, and a
+// FIFO that nobody has opened for writing yet holds none of them back.
+void TestBatch::fifoWithoutWriterHoldsNothingBack()
+{
+    QFETCH(int, jobs);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray puzzle = workedexample::puzzle.toLatin1() + '\n';
+    QFile two(folder.filePath(QStringLiteral("two.txt")));
+    QVERIFY(two.open(QIODevice::WriteOnly) && two.write(puzzle + puzzle) == 2 * puzzle.size());
+    two.close();
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QProcess process;
+    process.start(QStringLiteral(VAKKENWERK_BATCH),
+                  {QStringLiteral("--jobs"), QString::number(jobs), two.fileName(), fifo});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    while (out.count('\n') < 2 && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    const int before = int(out.count('\n'));
+    // Now a writer: one more puzzle, and the end.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QCOMPARE(::write(writer, puzzle.constData(), puzzle.size()), puzzle.size());
+    ::close(writer);
+    QVERIFY(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(before, 2);
+    QCOMPARE(out.count('\n'), 3);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(summaryCounts(err) == (QList<qint64>{3, 3, 3, 0}), qPrintable(err));
 }
 
 // FILE arguments are read one after another, as their concatenation on
@@ -1000,8 +1665,8 @@ void TestBatch::filesAreReadAsTheirConcatenation()
                  a.fileName() +
                      QStringLiteral(":2: not a puzzle: has 5 cells, a grid row has 9 and a "
                                     "puzzle line 81\n"
-                                    "puzzles read: 2, filled completely: 1, "
-                                    "contradictory: 0, no solution: 0\n"));
+                                    "puzzles read: 2, run: 2, written: 2, not run: 0, "
+                                    "filled completely: 1, contradictory: 0, no solution: 0\n"));
     }
     QCOMPARE(runInProcess({folder.filePath(QStringLiteral("missing.txt")), a.fileName()}, {},
                           &filesOut, &filesErr),

@@ -414,7 +414,8 @@ void TestProgram::workersAreCountedWhenOutputFails()
     QVERIFY2(err.startsWith(u"vakkenwerk-batch: cannot write standard output: Broken pipe\n"),
              qPrintable(err));
     const QRegularExpression summary(
-        QStringLiteral("puzzles read: ([0-9]+), filled completely: ([0-9]+),"));
+        QStringLiteral("puzzles read: [0-9]+, run: [0-9]+, written: ([0-9]+), not run: 0, "
+                       "filled completely: ([0-9]+),"));
     const auto match = summary.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
     QCOMPARE(match.captured(1), QStringLiteral("0"));

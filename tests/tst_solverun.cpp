@@ -8,6 +8,8 @@
 #include "testmain.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +40,7 @@ private slots:
     void workedExamplePassByPass();
     void workedExampleInOneRun();
     void inputsAreLockedWhileTheRunWorks();
+    void lockingAndUnlockingRepaintEachControlOnce();
     void emptyBoardChangesNothing();
     void secondRunContinuesAndTakesInTypedDigits();
     void duplicateDigitEndsNormally();
@@ -101,6 +104,59 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     QVERIFY(lockedAtStart);
     QCOMPARE(filledAtStart, 22);
     QVERIFY(inputsEnabled(window));
+}
+
+// The run's disabling and enabling of the 84 inputs make one repaint each, of
+// the area where they changed, dirtied at once: every cell and button is
+// painted once at each of the two message points, what did not change (the
+// label above the cells) not at all, and the region painted is one piece for
+// the cells rather than one for each.
+void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
+{
+    Thoofdblad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(enter(window, workedexample::puzzle));
+    QCoreApplication::processEvents(); // the reset's repaint is not the run's
+
+    struct PaintCounter : QObject
+    {
+        QHash<const QObject *, int> paints;
+        QList<QRegion> regions; // of the content's paints
+        const QObject *content = nullptr;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints[watched];
+                if (watched == content)
+                    regions.append(static_cast<QPaintEvent *>(event)->region());
+            }
+            return false;
+        }
+    } counter;
+    counter.content = window.widget();
+    qApp->installEventFilter(&counter);
+    window.startknop->click();
+    qApp->removeEventFilter(&counter);
+
+    QCOMPARE(cellsText(window), workedexample::solution);
+    for (int n = 1; n <= 81; ++n)
+        QVERIFY2(counter.paints.value(cell(window, n)) == 2,
+                 qPrintable(QStringLiteral("cell %1 painted %2 times")
+                                .arg(n)
+                                .arg(counter.paints.value(cell(window, n)))));
+    for (const QPushButton *button : {window.startknop, window.stopknop, window.opnieuwknop})
+        QCOMPARE(counter.paints.value(button), 2);
+    QCOMPARE(counter.paints.value(window.emailadres), 0);
+    // One region for the lot at each point: the cells' block as one rectangle
+    // and each button's own, not 84 pieces.
+    QCOMPARE(counter.regions.size(), 2);
+    for (const QRegion &region : std::as_const(counter.regions)) {
+        QVERIFY2(region.rectCount() <= 4, qPrintable(QString::number(region.rectCount())));
+        for (int n = 1; n <= 81; ++n)
+            QVERIFY(region.contains(cell(window, n)->geometry().translated(
+                cell(window, n)->parentWidget()->mapTo(window.widget(), QPoint(0, 0)))));
+    }
 }
 
 void TestSolveRun::emptyBoardChangesNothing()

@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +61,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
         "Input, in any mix: a line of 81 characters, 1-9 a given and '.', '0' or '-' an empty "
         "cell; a grid of 9 lines of 9 cells, with or without spaces, '|' between boxes and "
         "separator lines of '-' and '|' or '+' (qqwing's readable and compact forms), '_' "
-        "empty too; qqwing's --csv form; '#' comment lines; blank lines between puzzles.\n"
+        "empty too; such a grid's rows as fields between tabs, commas or semicolons, as a "
+        "spreadsheet saves them (an empty field an empty cell); qqwing's --csv form; '#' comment "
+        "lines; blank lines between puzzles.\n"
         "Output: a line a puzzle: the 81 cell texts ('.' empty), a space, the 81 done flags "
         "(0/1), a space, the 729 candidates (0/1, candidate row by candidate row).\n"
         "Standard error: what is not a puzzle, contradicting givens (\"line 1: r1c1 and r1c2 "
@@ -127,6 +132,14 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
             .arg(maxJobs),
         QStringLiteral("N"), QStringLiteral("1"));
     parser.addOption(jobsOption);
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("Pass over the puzzles that start before LINE (of FILE, where files are "
+                       "named: FILE:LINE; a bare LINE is of the first input), so that a run "
+                       "stopped where its summary says it was written up to goes on there "
+                       "with >>."),
+        QStringLiteral("LINE"));
+    parser.addOption(fromOption);
     QCommandLineOption workerOption(QStringLiteral("worker"));
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(workerOption);
@@ -155,6 +168,33 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     }
     Options options;
     options.files = parser.positionalArguments();
+    if (parser.isSet(fromOption)) {
+        // LINE or FILE:LINE, as the summary of a stopped run gives it.
+        const QString from = parser.value(fromOption);
+        const qsizetype colon = from.lastIndexOf(u':');
+        const QString file = colon < 0 ? QString() : from.left(colon);
+        bool isLine = false;
+        options.fromLine = from.mid(colon + 1).toLongLong(&isLine);
+        if (!isLine || options.fromLine < 1 || (colon >= 0 && file.isEmpty())) {
+            cli::complain(
+                program,
+                QStringLiteral("--from takes a line number or FILE:LINE, not '%1'").arg(from));
+            return cli::badUsage;
+        }
+        if (!file.isEmpty()) {
+            options.fromInput = -1;
+            for (qsizetype i = 0; i < options.files.size() && options.fromInput < 0; ++i)
+                if (options.files[i] == file ||
+                    (options.files[i] == u"-" && file == u"(standard input)"))
+                    options.fromInput = i;
+            if (options.fromInput < 0) {
+                cli::complain(
+                    program,
+                    QStringLiteral("--from names '%1', which is not one of the FILEs").arg(file));
+                return cli::badUsage;
+            }
+        }
+    }
     const bool readsInput = options.files.isEmpty() || options.files.contains(QStringLiteral("-"));
     if (closed.input && readsInput)
         return cli::closedStreamFailure(program, "cannot read standard input", "standard input");
@@ -215,6 +255,20 @@ std::optional<double> Input::fractionRead() const
 
 Input::~Input() = default;
 
+QString Input::position(qsizetype input, qint64 line) const
+{
+    if (m_options.files.isEmpty())
+        return QString::number(line);
+    const QString &file = m_options.files.at(input);
+    return (file == u"-" ? QStringLiteral("(standard input)") : file) + u':' +
+           QString::number(line);
+}
+
+QString Input::start() const
+{
+    return position(m_options.fromInput, std::max<qint64>(m_options.fromLine, 1));
+}
+
 int Input::descriptor() const
 {
     const auto *file = dynamic_cast<const FileDescriptorDevice *>(m_device);
@@ -226,19 +280,27 @@ bool Input::openNext()
     const QStringList files =
         m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
     while (m_nextFile < files.size()) {
+        m_input = m_nextFile;
         const QString file = files.at(m_nextFile++);
+        if (m_input < m_options.fromInput)
+            continue; // passed over whole (--from), not even opened
         m_file.reset();
         if (file == u"-") {
             m_name = QStringLiteral("(standard input)");
             m_device = m_streams.in;
         } else {
             m_name = shownInMessage(file);
-            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+            // Opened without waiting, so that a FIFO that has no writer yet
+            // holds back nothing already done: it is read once it is readable
+            // (the line reader asks first), like a pipe on standard input.
+            const int fd =
+                ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             struct stat status;
-            const int error = fd < 0                      ? errno
-                              : ::fstat(fd, &status) != 0 ? errno
-                              : S_ISDIR(status.st_mode)   ? EISDIR
-                                                          : 0;
+            const int error = fd < 0                                                      ? errno
+                              : ::fstat(fd, &status) != 0                                 ? errno
+                              : S_ISDIR(status.st_mode)                                   ? EISDIR
+                              : !S_ISFIFO(status.st_mode) && ::fcntl(fd, F_SETFL, 0) != 0 ? errno
+                                                                                          : 0;
             if (error != 0) {
                 if (fd >= 0)
                     ::close(fd);
@@ -262,9 +324,12 @@ Input::State Input::next(Item *item, bool wait)
     for (;;) {
         if (!m_ready.isEmpty()) {
             item->item = m_ready.takeFirst();
+            if (m_input == m_options.fromInput && item->item.line < m_options.fromLine)
+                continue; // before --from
             item->where = m_options.files.isEmpty()
                               ? QStringLiteral("line %1").arg(item->item.line)
                               : QStringLiteral("%1:%2").arg(m_name).arg(item->item.line);
+            item->after = position(m_input, item->item.line + 1);
             return State::Item;
         }
         if (m_ended)
@@ -431,7 +496,9 @@ void Tally::add(const Outcome &outcome)
 {
     if (outcome.ran)
         ++runMicroseconds[outcome.nanoseconds / 1000];
-    runs += outcome.ran;
+    written += outcome.ran;
+    if (!outcome.after.isEmpty())
+        writtenUpTo = outcome.after;
     badLines += outcome.bad;
     contradictory += outcome.contradictory;
     noSolution += outcome.noSolution;
@@ -532,19 +599,33 @@ QByteArray encodeOutcome(const Outcome &outcome)
            '\n' + outcome.out + outcome.err;
 }
 
-std::optional<Outcome> OutcomeParser::next()
+OutcomeParser::Parsed OutcomeParser::next(Outcome *record, QString *why)
 {
+    // A record's first line is four numbers: its flags, the run's time and
+    // the sizes of its output and its reports, which follow.
+    constexpr qsizetype longestHeader = 4 * 20 + 3;
+    constexpr qint64 largestPart = 16 * 1024 * 1024; // far more than any puzzle's output
     const qsizetype end = m_bytes.indexOf('\n', m_start);
-    if (end < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = m_bytes.mid(m_start, end - m_start).split(' ');
-    if (fields.size() != 4)
-        return std::nullopt;
-    const qsizetype outSize = fields[2].toLongLong(), errSize = fields[3].toLongLong();
+    if (end < 0 && m_bytes.size() - m_start <= longestHeader)
+        return Parsed::NotYet;
+    const QList<QByteArray> fields =
+        end < 0 ? QList<QByteArray>() : m_bytes.mid(m_start, end - m_start).split(' ');
+    qint64 numbers[4] = {};
+    for (qsizetype i = 0; i < fields.size() && i < 4; ++i) {
+        bool number = false;
+        numbers[i] = fields[i].toLongLong(&number);
+        if (!number || numbers[i] < 0 || (i >= 2 && numbers[i] > largestPart))
+            numbers[0] = -1;
+    }
+    if (fields.size() != 4 || numbers[0] < 0 || numbers[0] > 127) {
+        *why = QStringLiteral("a record whose first line is not its four numbers");
+        return Parsed::Malformed;
+    }
+    const qsizetype outSize = numbers[2], errSize = numbers[3];
     if (m_bytes.size() - (end + 1) < outSize + errSize)
-        return std::nullopt;
+        return Parsed::NotYet;
     Outcome outcome;
-    const int flags = fields[0].toInt();
+    const int flags = int(numbers[0]);
     outcome.ran = flags & Ran;
     outcome.bad = flags & Bad;
     outcome.contradictory = flags & Contradictory;
@@ -552,7 +633,7 @@ std::optional<Outcome> OutcomeParser::next()
     outcome.locked = flags & Locked;
     outcome.filled = flags & Filled;
     outcome.notRun = flags & NotRun;
-    outcome.nanoseconds = fields[1].toLongLong();
+    outcome.nanoseconds = numbers[1];
     outcome.out = m_bytes.mid(end + 1, outSize);
     outcome.err = m_bytes.mid(end + 1 + outSize, errSize);
     m_start = end + 1 + outSize + errSize;
@@ -563,19 +644,96 @@ std::optional<Outcome> OutcomeParser::next()
         m_bytes.remove(0, m_start);
         m_start = 0;
     }
-    return outcome;
+    *record = std::move(outcome);
+    return Parsed::Record;
+}
+
+// Stopping
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+int signalPipe[2] = {-1, -1};
+constexpr int stopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previousActions[std::size(stopSignalNumbers)];
+
+extern "C" void catchStopSignal(int number)
+{
+    const int saved = errno;
+    caughtSignal = number;
+    [[maybe_unused]] const ssize_t put = ::write(signalPipe[1], "", 1);
+    errno = saved;
+}
+
+QString signalName(int number)
+{
+    switch (number) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    }
+    return QStringLiteral("signal %1").arg(number);
+}
+
+} // namespace
+
+StopSignals::StopSignals()
+{
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signalPipe[0] = signalPipe[1] = -1;
+    char drained[64];
+    while (signalPipe[0] >= 0 && ::read(signalPipe[0], drained, sizeof drained) > 0) {
+    }
+    caughtSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = catchStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(stopSignalNumbers); ++i)
+        ::sigaction(stopSignalNumbers[i], &action, &previousActions[i]);
+}
+
+StopSignals::~StopSignals()
+{
+    for (size_t i = 0; i < std::size(stopSignalNumbers); ++i)
+        ::sigaction(stopSignalNumbers[i], &previousActions[i], nullptr);
+}
+
+int StopSignals::caught()
+{
+    return caughtSignal;
+}
+
+int StopSignals::descriptor()
+{
+    return signalPipe[0];
+}
+
+bool StopSignals::waitForInput(int fd)
+{
+    while (fd >= 0 && !caught()) {
+        pollfd ready[2] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0 ? errno != EINTR : ready[0].revents != 0)
+            break; // readable, at its end or failed: the read tells
+    }
+    return !caught();
 }
 
 // Running
 
 Tally run(const Options &options, const Streams &given)
 {
+    const StopSignals stopSignals;
     Tally tally;
     // Everything said on the error stream passes the progress line.
     ProgressStream progress(given.err, ProgressStream::modeFor(options, given), options);
     Streams streams = given;
     streams.err = &progress;
     Input input(options, streams);
+    tally.writtenUpTo = input.start();
     progress.setFractionRead([&input]() { return input.fractionRead(); });
     Output output(streams.out);
     output.setProgress(&progress);
@@ -587,18 +745,26 @@ Tally run(const Options &options, const Streams &given)
         runInWorkers(options, streams, input, output, &tally);
     } else {
         Runner runner(options);
-        for (Item item;;) {
-            Input::State state = input.next(&item, false);
+        // What is done is written before waiting for more input (a FIFO that
+        // has no writer yet gives nothing for now, see Input::openNext).
+        for (Item item; !StopSignals::caught();) {
+            const Input::State state = input.next(&item, false);
             if (state == Input::State::NotYet) {
-                // Whatever is held is written before waiting for more input.
-                if (!output.flush(&tally))
+                if (!output.flush(&tally) || !StopSignals::waitForInput(input.descriptor()))
                     break;
-                state = input.next(&item, true);
+                continue;
             }
-            if (state == Input::State::End || !output.put(runner.run(item), streams.err, &tally))
+            if (state == Input::State::End)
+                break;
+            tally.read += bool(item.item.cells);
+            Outcome outcome = runner.run(item);
+            tally.ran += outcome.ran;
+            outcome.after = item.after;
+            if (!output.put(outcome, streams.err, &tally))
                 break;
         }
     }
+    tally.stopSignal = StopSignals::caught();
     output.flush(&tally);
     progress.finish();
     if (output.failed())
@@ -641,7 +807,7 @@ int summarise(Tally &tally, QIODevice *err)
     double medianMs = 0;
     qint64 below = 0; // runs shorter than the one looked at
     for (const auto &[microseconds, count] : tally.runMicroseconds) {
-        if (below + count > tally.runs / 2) {
+        if (below + count > tally.written / 2) {
             medianMs = microseconds / 1e3;
             break;
         }
@@ -655,20 +821,33 @@ int summarise(Tally &tally, QIODevice *err)
 
     if (!tally.ioError.isEmpty())
         complain(err, tally.ioError);
+    // How far the output is complete, where it is not, in the form --from takes.
+    const QString upTo =
+        QStringLiteral("written up to %1; --from %2 goes on from there")
+            .arg(tally.writtenUpTo.contains(u':') ? tally.writtenUpTo
+                                                  : QStringLiteral("line ") + tally.writtenUpTo,
+                 tally.writtenUpTo);
+    if (tally.stopSignal != 0)
+        complain(err, QStringLiteral("stopped by %1: %2").arg(signalName(tally.stopSignal), upTo));
+    else if (!tally.ioError.isEmpty() || tally.gaveUp)
+        complain(err, upTo);
     QString line =
-        QStringLiteral(
-            "puzzles read: %1, filled completely: %2, contradictory: %3, no solution: %4")
-            .arg(tally.runs)
+        QStringLiteral("puzzles read: %1, run: %2, written: %3, not run: %4, filled completely: "
+                       "%5, contradictory: %6, no solution: %7")
+            .arg(tally.read)
+            .arg(tally.ran)
+            .arg(tally.written)
+            .arg(tally.notRun)
             .arg(tally.filledCompletely)
             .arg(tally.contradictory)
             .arg(tally.noSolution);
-    if (tally.notRun > 0)
-        line += QStringLiteral(", not run: %1").arg(tally.notRun);
     line += QStringLiteral(", median solve run: %1 ms, peak memory: %2 KiB\n")
                 .arg(QString::number(medianMs, 'f', 3))
                 .arg(std::max(usage.ru_maxrss, workers.ru_maxrss));
     writeAll(err, line.toUtf8());
 
+    if (tally.stopSignal != 0)
+        return 128 + tally.stopSignal; // as a shell gives it for a process the signal ended
     if (!tally.ioError.isEmpty() || tally.inputFailed)
         return cli::ioFailed;
     if (!tally.workerError.isEmpty())

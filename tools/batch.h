@@ -54,8 +54,16 @@ struct Options
     int jobs = 1;
     bool worker = false; // one of the worker processes of --jobs
     QStringList files;   // the inputs in order, "-" standard input; none: standard input
+    // --from: the items that start before this line of this input are passed
+    // over (fromInput indexes `files`; 0 with none named).
+    qint64 fromLine = 0;
+    qsizetype fromInput = 0;
     // --jobs: the most puzzles a worker is handed at a time.
     int chunk = 16;
+    // --jobs: a worker that holds puzzles and gives nothing back for this long
+    // is named on the error stream; one that has not started, or not ended
+    // after its input did, this long is given up.
+    int patienceMs = 10000;
 };
 
 // Reads the command line (argv[0] first). Returns the options, or the exit
@@ -82,6 +90,9 @@ struct Item
 {
     QString where;
     PuzzleReader::Item item;
+    // Where a run goes on after this item, as --from takes it ("5", or
+    // "FILE:5" when files are named).
+    QString after;
 };
 
 // The puzzles of the inputs one after the other, each file read by a
@@ -111,13 +122,18 @@ public:
     // (files, or standard input from one).
     std::optional<double> fractionRead() const;
 
+    // Where the run begins, as --from takes it.
+    QString start() const;
+
 private:
     bool openNext();
+    QString position(qsizetype input, qint64 line) const;
 
     const Options &m_options;
     const Streams &m_streams;
     qsizetype m_nextFile = 0;
-    QString m_name; // the input being read, for the messages (as shownInMessage gives it)
+    qsizetype m_input = 0; // the index of the input being read
+    QString m_name;        // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
     std::unique_ptr<LineReader> m_lines;
@@ -145,6 +161,7 @@ struct Outcome
     bool filled = false;     // all 81 cells hold a digit
     bool notRun = false;     // its worker died before it was run
     qint64 nanoseconds = 0;  // the solve run
+    QString after;           // the item's Item::after
 };
 
 // What a batch of puzzles came to.
@@ -153,7 +170,9 @@ struct Tally
     // How many solve runs took each number of microseconds: bounded by the
     // range of times, not by the number of puzzles.
     std::map<qint64, qint64> runMicroseconds;
-    qint64 runs = 0;
+    qint64 read = 0;    // puzzles read from the input
+    qint64 ran = 0;     // puzzles that went through a window
+    qint64 written = 0; // puzzles whose result is on the output
     int badLines = 0;
     int contradictory = 0;
     int noSolution = 0;
@@ -163,7 +182,12 @@ struct Tally
     QString ioError;          // why the output failed, if it did
     bool inputFailed = false; // an input could not be opened or read (said as it happened)
     QString workerError;      // why a worker died, if one did
+    bool gaveUp = false;      // no worker was left to run the rest of the input
+    int stopSignal = 0;       // the signal that stopped the run, if one did
+    // Where a run goes on after the last item written, as --from takes it.
+    QString writtenUpTo;
 
+    // Counts an outcome whose output has been written.
     void add(const Outcome &outcome);
 };
 

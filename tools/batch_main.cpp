@@ -1,7 +1,7 @@
 // vakkenwerk-batch: runs puzzles from files or standard input through the real
 // window, headless, and prints the state that each solve run leaves.
 //
-//   vakkenwerk-batch [--paste] [--shown] [--explain] [--grid] [--jobs N] [FILE...]
+//   vakkenwerk-batch [--paste] [--shown] [--explain] [--grid] [--jobs N] [--from LINE] [FILE...]
 //
 // All of it is the library of tools/batch.h, run here on the process's own
 // standard streams; the manual page (app/vakkenwerk-batch.6.in) says the rest.

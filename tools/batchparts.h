@@ -92,14 +92,38 @@ class OutcomeParser
 {
 public:
     void add(const QByteArray &bytes) { m_bytes += bytes; }
-    // The next whole record, if it has come.
-    std::optional<Outcome> next();
-    // Whether bytes of a record that has not come whole are held.
-    bool holdsPart() const { return m_start < m_bytes.size(); }
+    enum class Parsed
+    {
+        Record,   // *record holds the next one
+        NotYet,   // it has not come whole
+        Malformed // what has come is no record (*why says what it is)
+    };
+    Parsed next(Outcome *record, QString *why);
 
 private:
     QByteArray m_bytes;
     qsizetype m_start = 0;
+};
+
+// SIGINT, SIGTERM and SIGHUP caught while a run goes on, so that it stops
+// between two items: the signal is kept, and a byte written to a pipe that
+// poll(2) or an event loop waits on alongside the input. The dispositions
+// before are put back at the end.
+class StopSignals
+{
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+    // The signal caught since, or 0.
+    static int caught();
+    // Readable once a signal is caught.
+    static int descriptor();
+    // Waits until `fd` is readable (or at its end), or a signal is caught;
+    // false for the signal.
+    static bool waitForInput(int fd);
 };
 
 // --jobs N: runs the items of `input` through N worker processes.

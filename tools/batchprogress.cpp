@@ -119,7 +119,7 @@ void ProgressStream::say()
 {
     QString line = text();
     if (m_mode == Mode::Lines) {
-        writeAll(m_err, (programName() + QStringLiteral(": ") + line + u'\n').toUtf8());
+        complain(m_err, line);
         return;
     }
     // Kept within the terminal's width, so that the carriage return finds

@@ -16,6 +16,7 @@ test_packages=(
     libbenchmark-dev       # Google Benchmark, for bench/
     qqwing                 # puzzle generator, for the soak
     parallel               # GNU parallel: the batch companion across job slots (soak tier)
+    openssh-server openssh-client  # ... and across machines over ssh, on the loopback (soak tier)
     python3                # the soak's checker
     unicode-data           # the Unicode Character Database, to check the edit test's table
     # The package test: building the Debian package and checking it

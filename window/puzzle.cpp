@@ -14,9 +14,11 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 
 namespace {
 
@@ -45,10 +47,22 @@ Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(sansSerif(layout::windowFontPixels));
+    const QFont windowFont = sansSerif(layout::windowFontPixels);
+    setFont(windowFont);
     move(layout::windowPosition);
 
-    createControls();
+    {
+        // Qt 6.4's line edit lays out its text once in the application's font
+        // as it is made, before it takes its own: made while the application's
+        // font is the window's, the cells load no font for text that is never
+        // drawn, and "MS Sans Serif" at its two sizes are the only fonts the
+        // window loads. The application's font is given back for the other
+        // windows (the error report) and the menus.
+        const QFont systemFont = QGuiApplication::font();
+        QGuiApplication::setFont(windowFont);
+        const auto giveBack = qScopeGuard([&systemFont] { QGuiApplication::setFont(systemFont); });
+        createControls();
+    }
     fixLayout(layout::clientWidth, layout::clientHeight);
     wireEvents();
     if (QAccessible::isActive())
@@ -248,6 +262,8 @@ int Thoofdblad::filledCells()
 // geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten".
 void Thoofdblad::announceRun(int filledBefore)
 {
+    if (!QAccessible::isActive())
+        return; // nobody listens: the verdict is not worked out
     Application().Announce(board::verdict(*this, filledBefore).spoken());
 }
 

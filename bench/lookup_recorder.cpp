@@ -1,0 +1,55 @@
+// vakkenwerk-lookup-recorder: writes, one a line, the names of the controls
+// that the solve run behind "starten" looks up on the worst board, in the
+// order it looks them up: the run of bench/run_floor.cpp replays them. Built
+// from the program's own sources with every lookup noted
+// (VAKKENWERK_RECORD_LOOKUPS); the window is shown, as the measured run's is.
+//
+//   vakkenwerk-lookup-recorder [PUZZLE] > names.txt
+
+#include "board/boardio.h"
+#include "tools/headless.h"
+#include "window/puzzle.h"
+#include "worstboard.h"
+
+#include <QPushButton>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+bool recording = false;
+QStringList names;
+} // namespace
+
+void TForm::noteLookup(QStringView name)
+{
+    if (recording)
+        names.append(name.toString());
+}
+
+int main(int argc, char *argv[])
+{
+    HeadlessApplication application(argc, argv);
+    const QString puzzle = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QLatin1String(worstBoard);
+    QString error;
+    const auto cells = board::parsePuzzle(puzzle, false, &error);
+    if (!cells) {
+        std::fprintf(stderr, "vakkenwerk-lookup-recorder: %s\n", qPrintable(error));
+        return 2;
+    }
+    Thoofdblad window;
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The second run is recorded, as the measured runs follow a first one.
+    for (int run = 1; run <= 2; ++run) {
+        board::enterPuzzle(window, *cells);
+        QCoreApplication::processEvents();
+        recording = run == 2;
+        window.startknop->click();
+        recording = false;
+    }
+    for (const QString &name : std::as_const(names))
+        std::printf("%s\n", qPrintable(name));
+    return 0;
+}
