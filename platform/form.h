@@ -4,6 +4,7 @@
 
 class TCheckBox;
 class TCheckBoxPanel;
+class WindowPlacement;
 
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -15,7 +16,8 @@ class TCheckBoxPanel;
 
 // A window that scrolls over all of its controls and finds them by name.
 // The controls sit on one content widget, at fixed places in the scrollable
-// area; the scroll range covers every one of them.
+// area; the scroll range covers every one of them. Where it goes on the
+// screen, and that it is never maximised, is its WindowPlacement's.
 class TForm : public QScrollArea
 {
     Q_OBJECT
@@ -37,18 +39,12 @@ public:
     static void noteLookup(QStringView name);
 #endif
 
-    // Where a window whose inside is `geometry`, with a frame of `margins` (title
-    // bar and borders) around it, goes on a screen whose free area is
-    // `available`: the inside it then has. The frame is moved just enough to lie
-    // inside that area; where the whole frame is larger than the area, the
-    // inside is made smaller so that the frame fills the area and no more.
-    static QRect fitOnScreen(const QRect &geometry, const QMargins &margins,
-                             const QRect &available);
-
-    // Moves the window, and makes it smaller where it must be, so that its whole
-    // frame lies on the free area `available` (see fitOnScreen). The scroll bars
-    // still reach every control.
-    void placeOnScreen(const QRect &available);
+    // What places the window on the screen (the scroll bars still reach every
+    // control of a window made smaller there).
+    WindowPlacement *placement() const
+    {
+        return m_placement;
+    }
 
     // Runs `change`, which changes the look of many controls at once (the
     // enabled state of the cells, say), and then asks for one repaint of the
@@ -79,20 +75,12 @@ protected:
     // scrolling the next control into view).
     bool focusNextPrevChild(bool next) override;
 
-    // On its first showing the window is moved just enough to lie on the
-    // screen's free area, counting the frame as far as Qt knows it; and again,
-    // once, when an X11 window manager announces the frame it has put around
-    // the window (a PropertyNotify of _NET_FRAME_EXTENTS): it is not known
-    // before.
-    void showEvent(QShowEvent *event) override;
-    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     // Every scroll moves the content widget, and a resize changes the view:
     // then the panels that only take updates in view are told whether they
     // are.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Hands a window's activation to keepNoControlFocused and its state
-    // changes to refuseMaximised.
+    // Hands a window's activation to keepNoControlFocused.
     void changeEvent(QEvent *event) override;
 
     // Creates a named control at `place`, given in the coordinates of the
@@ -138,19 +126,9 @@ private:
     // place given in the coordinates of the scrollable area.
     void placeChild(QWidget *child, const QRect &place) const;
 
-    // Places the window on the screen again, counting the frame the window
-    // manager has announced.
-    void placeWithFrame();
     // A window left with no control focused (another window, a message box,
     // took over) gets back no control focused, rather than its first one.
     void keepNoControlFocused();
-    // The window is never maximised nor made full screen, however that is
-    // asked for (by the program, a title bar the toolkit draws, or the desktop
-    // when `fromDesktop`): such a state is put back at once and the window
-    // keeps its size.
-    void refuseMaximised(bool fromDesktop);
-    // Puts back the window's normal state when it is maximised or full screen.
-    void keepNormalState();
 
     // Lets the panels that lie in view take updates, and the others not.
     void updatePanelsInView();
@@ -164,14 +142,7 @@ private:
     std::vector<PanelInView> m_panelsInView;
 
     ComponentIndex m_components;
-    enum class FramePlacement
-    {
-        NotShown,        // never shown yet
-        AwaitingFrame,   // placed on the first showing; the window manager's frame to come
-        PlacedWithFrame, // placed again with the frame the window manager announced
-    };
-    FramePlacement m_framePlacement = FramePlacement::NotShown;
-    bool m_sizeFreed = false;      // the window handle's size is not fixed meanwhile
+    WindowPlacement *m_placement;  // a child
     bool m_changingAtOnce = false; // see changeAtOnce
     QRect m_heldArea;              // where controls changed meanwhile, in the content's coordinates
 };

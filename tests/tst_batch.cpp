@@ -55,6 +55,7 @@ private slots:
     void readsLinesWithBoundedMemory();
     void commandLine_data();
     void commandLine();
+    void messagesNameTheProgramAsItsCommandLineDoes();
     void helpSaysWhatTheProgramDoes();
     void closedStreamIsReported_data();
     void closedStreamIsReported();
@@ -668,6 +669,29 @@ void TestBatch::readsLinesWithBoundedMemory()
         read << (result == LineReader::Result::TooLong ? "too long: " : "") + QString(line);
     }
     QCOMPARE(read, lines);
+}
+
+// Every message names the program as argv[0] names it, from the command line
+// to the summary's failure, not as the process that runs the library is named.
+void TestBatch::messagesNameTheProgramAsItsCommandLineDoes()
+{
+    QByteArray nothing;
+    QBuffer in(&nothing);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QBuffer out;
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QBuffer err;
+    QVERIFY(err.open(QIODevice::WriteOnly));
+    batch::Streams streams;
+    streams.in = &in;
+    streams.out = &out;
+    streams.err = &err;
+    const QString missing = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-puzzles.txt"));
+    QCOMPARE(batch::main({QStringLiteral("/usr/games/renamed-batch"), missing}, streams), 3);
+    const QString said = QString::fromUtf8(err.data());
+    QVERIFY2(said.startsWith(QStringLiteral("renamed-batch: cannot read '%1': ").arg(missing)),
+             qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("tst_batch")), qPrintable(said));
 }
 
 void TestBatch::commandLine_data()

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/checkboxpanel.h"
 #include "platform/edit.h"
+#include "platform/windowplacement.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -713,7 +714,7 @@ void TestInteraction::windowMovesJustEnoughToFitTheScreen()
     QFETCH(QMargins, frame);
     QFETCH(QRect, available);
     QFETCH(QRect, place);
-    QCOMPARE(TForm::fitOnScreen(geometry, frame, available), place);
+    QCOMPARE(WindowPlacement::fitOnScreen(geometry, frame, available), place);
 }
 
 void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
@@ -728,7 +729,7 @@ void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
                          window.frameGeometry().bottom() - window.geometry().bottom());
     // Three times as large on a screen of 1024 x 768.
     const QRect available(0, 0, 341, 256);
-    window.placeOnScreen(available);
+    window.placement()->placeOnScreen(available);
     QTRY_VERIFY2(available.contains(window.frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(window.frameGeometry().x())
