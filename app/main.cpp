@@ -34,7 +34,11 @@ int main(int argc, char *argv[])
     }
     startApplication();
 
-    Thoofdblad hoofdblad;
-    commandline::open(hoofdblad, opened);
+    // The window lives as long as the program: closed, it ends the message loop
+    // and the program, and is not taken apart control by control on the way
+    // out (the application closes its native window; the process's end frees
+    // the rest).
+    static Thoofdblad *const hoofdblad = new Thoofdblad;
+    commandline::open(*hoofdblad, opened);
     return QApplication::exec();
 }

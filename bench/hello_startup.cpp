@@ -24,5 +24,6 @@ int main(int argc, char *argv[])
     VAKKENWERK_COUNT_UP_TO_HERE();
 
     std::printf("%.2f ms from main() to the window exposed\n", sinceMain.nsecsElapsed() / 1e6);
+    hello.close(); // as the program's window is closed
     return 0;
 }

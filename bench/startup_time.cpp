@@ -33,12 +33,15 @@ int main(int argc, char *argv[])
     }
     startApplication();
 
-    Thoofdblad hoofdblad;
-    commandline::open(hoofdblad, std::get<commandline::Start>(start));
-    while (!hoofdblad.windowHandle() || !hoofdblad.windowHandle()->isExposed())
+    // As main() has it: the window lives as long as the program.
+    static Thoofdblad *const hoofdblad = new Thoofdblad;
+    commandline::open(*hoofdblad, std::get<commandline::Start>(start));
+    while (!hoofdblad->windowHandle() || !hoofdblad->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     VAKKENWERK_COUNT_UP_TO_HERE();
 
     std::printf("%.2f ms from main() to the window exposed\n", sinceMain.nsecsElapsed() / 1e6);
+    // Closed as "Stoppen" closes it, and the program ends.
+    hoofdblad->close();
     return 0;
 }

@@ -250,7 +250,16 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
     // change of the text that goes with it: what is kept here is the
     // selection the change met.
     connect(this, &QLineEdit::selectionChanged, this, &TEdit::noteSelection);
-    SetColor(palette().color(QPalette::Active, QPalette::Base));
+    // The text colours that go with the background are set as the edit is
+    // polished (before it is first shown), unless SetColor gave them first:
+    // a cell given its colour as it is made sets its palette once.
+}
+
+bool TEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && !m_colorSet)
+        SetColor(palette().color(QPalette::Active, QPalette::Base));
+    return QLineEdit::event(event);
 }
 
 void TEdit::SetMaxLength(int characters)
@@ -260,12 +269,21 @@ void TEdit::SetMaxLength(int characters)
 
 void TEdit::SetText(const QString &text)
 {
+    // The text it holds, written into an edit with nothing to undo or redo,
+    // nothing selected and the cursor at the end, changes nothing: Qt 6.4
+    // would still tell of a cursor move (building the edit's accessible
+    // interface for it, whether or not a screen reader listens), as the reset
+    // does to 81 empty cells.
+    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
+        cursorPosition() == text.size() && !isModified())
+        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
 
 void TEdit::SetColor(const QColor &color)
 {
+    m_colorSet = true;
     QPalette colours = palette();
     colours.setColor(QPalette::Base, color); // every group, the disabled one too
     if (isLight(color)) {

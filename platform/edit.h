@@ -67,6 +67,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     class Rule;
@@ -93,6 +94,7 @@ private:
     void holdCursorToText();
 
     int m_maxLength = 0;
+    bool m_colorSet = false;        // SetColor has given the colours
     QString m_accepted;             // the text as of the last change, which keeps the rule
     bool m_ownWrite = false;        // SetText is writing
     bool m_correcting = false;      // keepToRule is taking a change back and making it as it may be

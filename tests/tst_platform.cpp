@@ -10,6 +10,7 @@
 #include "platform/componentindex.h"
 #include "platform/componentname.h"
 #include "platform/conversions.h"
+#include "platform/edit.h"
 #include "platform/exception.h"
 #include "reportcatcher.h"
 #include "testmain.h"
@@ -78,6 +79,8 @@ private slots:
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
     void defaultReportIsAnErrorMessageBox();
+    void editTextReadsOnItsBackgroundOnceShown_data();
+    void editTextReadsOnItsBackgroundOnceShown();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes_data();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes();
     void checkBoxPaintsAsACheckBoxWidgetDoes_data();
@@ -334,6 +337,34 @@ void TestPlatform::defaultReportIsAnErrorMessageBox()
     QCOMPARE(text, QStringLiteral("'?' is not a valid integer value."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestPlatform::editTextReadsOnItsBackgroundOnceShown_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("dark on dark") << QColor(30, 30, 30) << QColor(40, 40, 40) << QColor(Qt::white);
+    QTest::newRow("light on light")
+        << QColor(250, 250, 240) << QColor(Qt::white) << QColor(Qt::black);
+}
+
+// An edit that no one gives a colour takes, by the time it is shown, the text
+// colours that read on the background its surroundings give it.
+void TestPlatform::editTextReadsOnItsBackgroundOnceShown()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, expected);
+    QWidget surroundings;
+    QPalette theme = surroundings.palette();
+    theme.setColor(QPalette::Base, base);
+    theme.setColor(QPalette::Text, text);
+    surroundings.setPalette(theme);
+    auto *edit = new TEdit(&surroundings);
+    surroundings.show();
+    QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), expected);
+    QCOMPARE(edit->palette().color(QPalette::Disabled, QPalette::Base), base);
 }
 
 void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()
