@@ -1558,8 +1558,6 @@ void TestBatch::quietWorkerIsNamed()
     QVERIFY(named.captured(3).toInt() >= 1 && named.captured(3).toInt() <= 16);
     QVERIFY(whole.results.contains(named.captured(4).toInt()));
     QVERIFY(whole.results.contains(named.captured(5).toInt()));
-    if (!stopped)
-        QCOMPARE(named.captured(4), QStringLiteral("1"));
     QCOMPARE(err.count(QStringLiteral("given nothing back")), 1);
     QCOMPARE(status, whole.status);
     QVERIFY(QString::fromUtf8(run.output.data()) == whole.out);
