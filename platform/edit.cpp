@@ -273,14 +273,6 @@ void TEdit::SetMaxLength(int characters)
 
 void TEdit::SetText(const QString &text)
 {
-    // The text it holds, written into an edit with nothing to undo or redo,
-    // nothing selected and the cursor at the end, changes nothing: Qt 6.4
-    // would still tell of a cursor move (building the edit's accessible
-    // interface for it, whether or not a screen reader listens), as the reset
-    // does to 81 empty cells.
-    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
-        cursorPosition() == text.size() && !isModified())
-        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
