@@ -719,11 +719,14 @@ def screen_reader_switch(session, program):
           % status)
     switched = time.monotonic()
     session.set_status("ScreenReaderEnabled", True)
-    objects = json.loads(session.ask("joins", "120", timeout=180))
+    try:
+        objects = json.loads(session.ask("joins", "120", timeout=180))
+    except RuntimeError:
+        objects = 0  # not on the bus within 120 s
     print("figures: ScreenReaderEnabled set to the program on the bus %.2f s (%d objects)" %
           (time.monotonic() - switched, objects))
     check(objects > 891, "once ScreenReaderEnabled is set, the program joins the bus "
-          "(%d objects)" % objects)
+          "(%s)" % ("%d objects" % objects if objects else "not on the bus within 120 s"))
     process.terminate()
     process.wait(timeout=30)
 
