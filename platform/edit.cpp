@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -49,7 +50,8 @@ bool typesNoCharacter(const QKeyEvent &event)
 // What screen readers and voice control see of an edit and write into it
 // (the accessibility interface): what Qt 6.4's own interface for a line edit
 // gives (QAccessibleLineEdit, which cannot be derived from), but for an
-// insertion past the end of the text. Qt's pads the text with spaces up to
+// insertion past the end of the text, and lengths (end - start) reckoned
+// without overflow, the offsets coming from outside. Qt's pads the text with spaces up to
 // the offset before setting it (at INT_MAX, 4 GB and seconds); this one
 // inserts at the end, the offset being past it. Every write ends in setText
 // of the whole new text, as Qt's does, where the edit's rule meets it.
@@ -133,13 +135,14 @@ public:
     void setSelection(int index, int start, int end) override
     {
         if (index == 0)
-            edit()->setSelection(start, end - start);
+            edit()->setSelection(start,
+                                 int(std::clamp<qint64>(qint64(end) - start, INT_MIN, INT_MAX)));
     }
     int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int start, int end) const override
     {
-        return start > end ? QString() : edit()->displayText().mid(start, end - start);
+        return start > end ? QString() : edit()->displayText().mid(start, qsizetype(end) - start);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                              int *end) const override
@@ -194,7 +197,7 @@ public:
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override
     {
-        edit()->setText(edit()->text().remove(start, end - start));
+        edit()->setText(edit()->text().remove(start, qsizetype(end) - start));
     }
     void insertText(int offset, const QString &text) override
     {
@@ -203,7 +206,7 @@ public:
     }
     void replaceText(int start, int end, const QString &text) override
     {
-        edit()->setText(edit()->text().replace(start, end - start, text));
+        edit()->setText(edit()->text().replace(start, qsizetype(end) - start, text));
     }
 
 private:
@@ -217,9 +220,10 @@ private:
 // it (a key, an input method, paste, drop, insert, setText, undo, redo; the
 // accessibility interface writes through setText), with the text the change
 // left and the cursor after it. Given back a changed text, it sets that text
-// instead, starting its undo history afresh. QAccessibleLineEdit::setText asks
-// it once beforehand too, about the text it is about to set: that question is
-// let by, and the rule kept when the text is set. The validator never says
+// instead, starting its undo history afresh. The accessibility interface's
+// setText (EditAccessible's, as Qt's own) asks it once beforehand too, about
+// the text it is about to set: that question is let by, and the rule kept when
+// the text is set. The validator never says
 // Invalid: for setText, undo and redo Qt 6.4 keeps an invalid text all the
 // same.
 class TEdit::Rule : public QValidator
@@ -269,14 +273,6 @@ void TEdit::SetMaxLength(int characters)
 
 void TEdit::SetText(const QString &text)
 {
-    // The text it holds, written into an edit with nothing to undo or redo,
-    // nothing selected and the cursor at the end, changes nothing: Qt 6.4
-    // would still tell of a cursor move (building the edit's accessible
-    // interface for it, whether or not a screen reader listens), as the reset
-    // does to 81 empty cells.
-    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
-        cursorPosition() == text.size() && !isModified())
-        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }

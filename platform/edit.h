@@ -18,8 +18,10 @@
 //   shows nothing: no line break, control character or blank, no
 //   default-ignorable code point (joiners, variation selectors, fillers,
 //   tags), no character that draws no glyph of its own (the blank braille
-//   pattern), and no combining mark but one that arrives with the character
-//   it belongs to. What arrives is cut where it arrives, at the first
+//   pattern, the null notehead), no combining mark but one that arrives with
+//   the character it belongs to, and nothing that draws apart from the
+//   character before it (see admissible, platform/characters.h), all by the
+//   program's own Unicode 15.0. What arrives is cut where it arrives, at the first
 //   character (or code point) that would break the rule: "5" and a joiner
 //   leave "5". A full edit with nothing selected takes nothing more, at any
 //   place and through any call (the accessibility interface's insertion at
@@ -28,7 +30,9 @@
 //   an edit with text selected, text takes the selection's place too, as
 //   pasted text does; a drop the rule refuses is ignored, so that a source
 //   that moves what it gives keeps it. Offsets from outside (an input
-//   method's) may lie anywhere in int's range.
+//   method's, the accessibility interface's) may lie anywhere in int's range;
+//   an insertion through the accessibility interface past the end of the text
+//   goes at its end.
 // - Disabled, or while a RunHold holds the application, it keeps its text:
 //   only SetText, the program's own write, changes it then.
 // - A null character, and a backspace committed by an input method, never

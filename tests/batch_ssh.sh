@@ -7,10 +7,15 @@
 # total counted from the verdict lines of all blocks must be one process's
 # total. The test ends only the sshd it started, and removes the user.
 #
-#   tests/batch_ssh.sh BATCH TEST_DATA
+#   tests/batch_ssh.sh BATCH TEST_DATA [PUZZLES]
+#
+# PUZZLES, a file of puzzles one a line, takes the place of the test data's
+# boards, to measure the recipe's time against one process's on more of them,
+# in parallel's blocks of 1 MB, as the README gives it.
 set -eu
 batch=$(realpath "$1")
 data=$2
+puzzles=${3:-}
 # Skipped where a tool is missing or this is not root; ./test.sh installs the
 # tools (and runs as root, as CI does), and there a skip is a failure.
 skip() {
@@ -92,30 +97,47 @@ until $ssh "$user@127.0.0.1" true 2>/dev/null; do
 done
 echo "sshd on 127.0.0.1:$port, $user logs in with the test's key"
 
+# The program where the user can run it too (the build may lie in a folder
+# that only root may enter); it links no library of the build's own.
+mkdir "$work/bin"
+cp "$batch" "$work/bin/vakkenwerk-batch"
+chmod 755 "$work/bin" "$work/bin/vakkenwerk-batch"
+batch=$work/bin/vakkenwerk-batch
+
 # A thousand boards of every kind, a line each, and lines that are no puzzle,
 # readable by the user.
-cut -d, -f2 "$data/soak-slice.csv" | grep -v '^$' >"$work/in"
-printf '%s\n' 'no puzzle' '# a comment' '1 2 3' >>"$work/in"
-cut -d, -f2 "$data/qqwing.csv" | grep -v '^$' >>"$work/in"
+if [ -n "$puzzles" ]; then
+    cp "$puzzles" "$work/in"
+else
+    cut -d, -f2 "$data/soak-slice.csv" | grep -v '^$' >"$work/in"
+    printf '%s\n' 'no puzzle' '# a comment' '1 2 3' >>"$work/in"
+    cut -d, -f2 "$data/qqwing.csv" | grep -v '^$' >>"$work/in"
+fi
 chmod 644 "$work/in"
 
 # What one process gives: the results, and the total of its verdicts.
 total() {
     sed -E 's/.*, ([0-9]+ )?//; s/:.*//' "$1" | sort | uniq -c
 }
+seconds() {
+    python3 -c 'import time; print("%.1f" % time.time())'
+}
+started=$(seconds)
 "$batch" --paste <"$work/in" >"$work/one" 2>/dev/null || true
+one_took=$(python3 -c "print('%.1f' % ($(seconds) - $started))")
 "$batch" --paste --verdict <"$work/in" >"$work/one-verdicts" 2>/dev/null || true
 total "$work/one-verdicts" >"$work/one-total"
 
 # The recipe, one job slot here and one over ssh, in blocks small enough that
-# each slot runs several.
+# each slot runs several (on the test data).
+block=${puzzles:+1M}
 recipe() {
-    parallel --will-cite --pipepart -a "$work/in" --block 5k --keep-order --bar \
+    parallel --will-cite --pipepart -a "$work/in" --block "${block:-5k}" --keep-order --bar \
         -S "1/:,1/$user@127.0.0.1" --ssh "$ssh" "$batch" --paste "$@" 2>"$work/recipe.err"
 }
-started=$(date +%s.%N)
+started=$(seconds)
 recipe >"$work/ssh" || true
-took=$(python3 -c "import time; print('%.1f' % (time.time() - $started))")
+took=$(python3 -c "print('%.1f' % ($(seconds) - $started))")
 recipe --verdict >"$work/ssh-verdicts" || true
 total "$work/ssh-verdicts" >"$work/ssh-total"
 
@@ -136,6 +158,6 @@ if ! cmp "$work/one-total" "$work/ssh-total"; then
     exit 1
 fi
 logins=$(grep -c "Accepted publickey for $user" "$work/sshd.log")
-echo "over ssh ($logins logins) and here: the same $(wc -l <"$work/one") lines as one process, in $took s;" \
-    "the same total:"
+echo "over ssh ($logins logins) and here: the same $(wc -l <"$work/one") lines as one process," \
+    "in $took s (one process: $one_took s); the same total:"
 cat "$work/ssh-total"

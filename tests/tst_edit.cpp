@@ -972,6 +972,10 @@ void TestEdit::pathsThatBrokeTheRule_data()
     QTest::newRow("commit of nothing at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Commit, "", INT_MAX, 1}} << "5";
     QTest::newRow("commit at INT_MAX, length INT_MAX") << Steps{{Step::SetText, "5"}, {Step::Commit, "7", INT_MAX, INT_MAX}} << "5";
     QTest::newRow("preedit at INT_MAX, length 1") << Steps{{Step::SetText, "5"}, {Step::Preedit, "7", INT_MAX, 1}} << "5";
+    QTest::newRow("accessible replace over (INT_MIN, 0)") << Steps{{Step::SetText, "5"}, {Step::AccessibleReplace, "7", INT_MIN, 0}} << "5";
+    QTest::newRow("accessible delete of (INT_MIN, INT_MAX)") << Steps{{Step::SetText, "5"}, {Step::AccessibleDelete, "", INT_MIN, INT_MAX}} << "5";
+    QTest::newRow("accessible select of (-1, INT_MAX), then typed over") << Steps{{Step::SetText, "5"}, {Step::AccessibleSelect, "", -1, INT_MAX}, {Step::Type, "7"}} << "5";
+    QTest::newRow("accessible text of (INT_MIN, INT_MAX) cut") << Steps{{Step::SetText, "5"}, {Step::AccessibleCut, "", INT_MIN, INT_MAX}} << "5";
     // Qt 6.4 moves the cursor past the end of the text by an arrow key over an
     // input method's text in the making, where Backspace reads past the text.
     QTest::newRow("Left over a preedit, then Backspace") << Steps{{Step::Preedit, QStringLiteral("\U0001DA39")}, {Step::Key, "", Qt::Key_Left}, {Step::Key, "", Qt::Key_Backspace}} << "";

@@ -43,7 +43,10 @@ import sys
 LAST = 0x10FFFF
 # Characters that draw nothing on their own, although their names do not say
 # BLANK or FILLER: a notehead that is only a place for the dots and marks of
-# the notes around it.
+# the notes around it. The rest of what lists of blank-looking characters
+# name is default-ignorable, white space, a control or format character, or a
+# combining mark (the invisible stackers, the Duployan selector, the
+# SignWriting fill and rotation modifiers), which a cell refuses alone.
 BLANK_LOOKING = {
     0x1D159,  # MUSICAL SYMBOL NULL NOTEHEAD
 }

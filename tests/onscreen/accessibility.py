@@ -76,8 +76,7 @@ def client(arguments):
             sys.stdin.readline()
         action.doAction(press)
     elif command == "insert":
-        # At an offset past the end of the cell's text: Qt pads the text with
-        # spaces up to it.
+        # At an offset, past the end of the cell's text too.
         text = arguments[3]
         cells[int(arguments[1])].queryEditableText().insertText(int(arguments[2]), text, len(text))
     elif command == "write-when-told":
@@ -223,15 +222,16 @@ def scenario(session, program):
     session.ask("enter", EXAMPLE)
     check(session.ask("cells") == EXAMPLE, "the puzzle written through AT-SPI is in the cells")
 
-    # Inserted past the end of a cell's text: nothing arrives that a cell can
-    # hold (Qt would pad the text with spaces up to that place).
-    session.ask("insert", "0", "3", "7")
-    session.ask("insert", "2", "3", "7")
+    # Inserted past the end of a cell's text, as far as an offset goes: it
+    # goes at the end, at once (Qt's own interface would pad the text with
+    # spaces up to the offset, gigabytes of them), and a full cell keeps what
+    # it holds.
+    session.ask("insert", "0", "2147483647", "7")
+    session.ask("insert", "2", "2147483647", "7")
     cells = session.ask("cells")
-    check(cells == EXAMPLE or cells == "7" + EXAMPLE[1:],
-          "inserted past the end, a cell holds no blank (%s)" % cells)
-    if cells != EXAMPLE:
-        session.ask("enter", EXAMPLE)
+    check(cells == "7" + EXAMPLE[1:],
+          "inserted past the end, the empty cell holds 7 and the full one its 3 (%s)" % cells)
+    session.ask("enter", EXAMPLE)
 
     press = subprocess.Popen([client_python(), os.path.abspath(__file__), "--client",
                               "press-when-told", "opnieuw"], env=session.env,
