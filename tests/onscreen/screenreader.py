@@ -187,7 +187,10 @@ def listen():
         try:
             if event.type.startswith("object:state-changed:showing") and event.detail1 and \
                     event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                kind = "notification " + (event.source.name or event.source.description)
+                # Its text, in the label inside it.
+                texts = [event.source.getChildAtIndex(i).name
+                         for i in range(event.source.childCount)]
+                kind = "notification " + " ".join([event.source.name] + texts).strip()
                 kept.append(keeps())
             name = event.source.name
         except Exception:
