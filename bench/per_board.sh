@@ -17,7 +17,7 @@
 #   every difficulty, minus an empty input, divided by 48);
 # - start-up, process start to the window exposed (offscreen), of the program
 #   and of a hello-world Qt window, and their ratio; and the closing, what the
-#   same processes do after exposure (tearing the window down and exiting);
+#   same processes do after exposure (closing the window and exiting);
 # - peak memory (resident set, GNU time) of the same two processes, median of
 #   RUNS runs.
 #

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 
 namespace {
 
@@ -16,7 +17,7 @@ QAccessibleInterface *notificationFactory(const QString &className, QObject *obj
 
 } // namespace
 
-Announcement::Announcement(QWidget *window) : QWidget(window)
+Announcement::Announcement(QWidget *window) : QWidget(window), m_text(new QLabel(this))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(notificationFactory);
@@ -28,18 +29,30 @@ Announcement::Announcement(QWidget *window) : QWidget(window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Above and left of the window's inside: never painted, never in view.
     setGeometry(-2, -2, 1, 1);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setGeometry(0, 0, 1, 1);
     hide();
+}
+
+QString Announcement::text() const
+{
+    return m_text->text();
 }
 
 void Announcement::say(const QString &text)
 {
+    // The window's description changes at once: a run's hold sends it on
+    // before the notification, so that a screen reader that speaks a changed
+    // description of the window it is in (Orca) has the notification cut that
+    // short, rather than saying the text again after it.
+    window()->setAccessibleDescription(text);
     // After what a run's hold sends on: the screen reader speaks it with the
     // states it keeps current.
     AccessibleEventHold::whenSentOn(this, [this, text] {
         // A screen reader speaks a notification when it is shown, so the
         // same text twice is spoken twice.
         hide();
-        setAccessibleName(text);
+        m_text->setText(text);
         show();
     });
 }

@@ -3,7 +3,10 @@
 #include "platform/accessibleeventhold.h"
 #include "platform/announcement.h"
 #include "platform/classicstyle.h"
+#include "platform/contextmenukey.h"
+#include "platform/desktopaccessibility.h"
 #include "platform/exception.h"
+#include "platform/formaccessible.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -46,6 +49,9 @@ void TApplication::Initialize()
 {
     QApplication::setStyle(new ClassicStyle);
     AccessibleEventHold::install();
+    FormAccessible::install();
+    ContextMenuKey::install();
+    DesktopAccessibility::followDesktopStatus();
 }
 
 void TApplication::SetTitle(const QString &title)

@@ -21,8 +21,11 @@ public:
     // Initialises the application: gives every window the classic look of the
     // desktop the program was first made for (ClassicStyle: grey buttons,
     // sunken fields), and holds back accessibility updates while a RunHold
-    // holds the application (AccessibleEventHold). Call once, after the
-    // QApplication exists.
+    // holds the application (AccessibleEventHold); presents each window to
+    // screen readers as a frame with its title (FormAccessible); opens a
+    // control's context menu on Shift+F10 too (ContextMenuKey); and follows
+    // the desktop's accessibility status, whenever it changes
+    // (DesktopAccessibility). Call once, after the QApplication exists.
     void Initialize();
 
     // Sets the title: the caption of error reports and the name the desktop
@@ -44,7 +47,9 @@ public:
 
     // Says `text` to a screen reader, if one listens, as a notification of the
     // active window (or else of the first visible window); nothing is shown
-    // and the focus stays where it is. See Announcement.
+    // and the focus stays where it is. The window keeps it as its accessible
+    // description until the next announcement, so that a screen reader's
+    // Where Am I says it again. See Announcement.
     void Announce(const QString &text);
 
     // Replaces the way a report is shown (the default is a modal message box)

@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -273,14 +275,6 @@ void TEdit::SetMaxLength(int characters)
 
 void TEdit::SetText(const QString &text)
 {
-    // The text it holds, written into an edit with nothing to undo or redo,
-    // nothing selected and the cursor at the end, changes nothing: Qt 6.4
-    // would still tell of a cursor move (building the edit's accessible
-    // interface for it, whether or not a screen reader listens), as the reset
-    // does to 81 empty cells.
-    if (text == this->text() && !isUndoAvailable() && !isRedoAvailable() && !hasSelectedText() &&
-        cursorPosition() == text.size() && !isModified())
-        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
@@ -478,6 +472,77 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
     holdCursorToText();
     // A one-line edit keeps its keys: none goes on to scroll the window.
+    event->accept();
+}
+
+bool TEdit::keyWorks(QKeyCombination key)
+{
+    const int code = key.key();
+    if (code >= Qt::Key_Escape)
+        return true; // types nothing (Delete too: see typesNoCharacter)
+    // What the key types: with Ctrl, a letter (or one of @ [ ] ^ _) gives
+    // its control character.
+    QChar typed = QChar(code);
+    if (key.keyboardModifiers() & Qt::ControlModifier)
+        typed = QChar(code & 0x1f);
+    else if (!(key.keyboardModifiers() & Qt::ShiftModifier))
+        typed = typed.toLower();
+    return filtered(QString(typed)) == QString(typed);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Qt's own menu names beside an entry the first key of its standard
+    // binding; each entry names instead a key of that binding that works
+    // here, or none.
+    static const QKeySequence::StandardKey bound[] = {
+        QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,      QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll};
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        const QString shown = action->text().section(u'\t', 1);
+        if (shown.isEmpty())
+            continue;
+        for (const QKeySequence::StandardKey standardKey : bound) {
+            if (QKeySequence(standardKey).toString(QKeySequence::NativeText) != shown)
+                continue;
+            // Of the keys that work, the one with the fewest modifiers
+            // (Shift+Ins rather than Ctrl+Shift+Ins), the first of those.
+            QString key;
+            int fewest = 0;
+            for (const QKeySequence &binding : QKeySequence::keyBindings(standardKey)) {
+                if (binding.count() != 1 || !keyWorks(binding[0]))
+                    continue;
+                const int modifiers = qPopulationCount(binding[0].keyboardModifiers().toInt());
+                if (key.isEmpty() || modifiers < fewest) {
+                    key = binding.toString(QKeySequence::NativeText);
+                    fewest = modifiers;
+                }
+            }
+            const QString entry = action->text().section(u'\t', 0, 0);
+            action->setText(key.isEmpty() ? entry : entry + u'\t' + key);
+            break;
+        }
+    }
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        for (QAction *action : menu->actions()) {
+            if (action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
+    // Qt gives the edit its focus back as the menu closes, while its window is
+    // not yet active again: a screen reader that follows only the active
+    // window misses it. Said again once the menu is gone.
+    connect(menu, &QObject::destroyed, this, [this] {
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    });
+    menu->popup(event->globalPos());
     event->accept();
 }
 

@@ -39,6 +39,12 @@
 //   reach the text; Backspace as a key erases.
 // - The edit keeps the keys it has no use for (Up, Page Down, ...): they never
 //   scroll the window around it.
+// - Its context menu names, beside each entry, only a key that works in the
+//   edit: one whose character OnKeyPress lets through, or one that types
+//   none (Shift+Insert pastes; Ctrl+V types a control character, which the
+//   program's filter drops). Opened from the keyboard (the Menu key,
+//   Shift+F10), the menu has its first entry that can be chosen current, so
+//   that a screen reader hears it open.
 // - Disabled, it keeps its background colour and greys its text.
 // - Its text keeps a colour that reads on its background, whatever colours
 //   the desktop's theme gives the rest of the window: dark on a light
@@ -72,6 +78,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     class Rule;
@@ -92,6 +99,9 @@ private:
     void keepToRule(QString &after, int &cursor);
     // The typed text that OnKeyPress lets through, character by character.
     QString filtered(const QString &typed);
+    // Whether pressing `key` does in the edit what Qt binds it to: it types
+    // no character, or one that OnKeyPress lets through.
+    bool keyWorks(QKeyCombination key);
     // Keeps the edit's selection as it stands.
     void noteSelection();
     // Brings a cursor past the end of the text back to the end.

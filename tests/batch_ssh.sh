@@ -97,6 +97,13 @@ until $ssh "$user@127.0.0.1" true 2>/dev/null; do
 done
 echo "sshd on 127.0.0.1:$port, $user logs in with the test's key"
 
+# The program where the user can run it too (the build may lie in a folder
+# that only root may enter); it links no library of the build's own.
+mkdir "$work/bin"
+cp "$batch" "$work/bin/vakkenwerk-batch"
+chmod 755 "$work/bin" "$work/bin/vakkenwerk-batch"
+batch=$work/bin/vakkenwerk-batch
+
 # A thousand boards of every kind, a line each, and lines that are no puzzle,
 # readable by the user.
 if [ -n "$puzzles" ]; then

@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/checkbox.h"
 #include "platform/checkboxpanel.h"
+#include "platform/edit.h"
 #include "platform/runhold.h"
 #include "startup/startup.h"
 #include "testboard.h"
@@ -18,6 +19,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +32,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,8 +73,8 @@ void recordUpdate(QAccessibleEvent *event)
     if (event->type() == QAccessible::StateChanged)
         update.changed = bitsOf(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
     if (event->type() == QAccessible::ObjectShow)
-        if (auto *widget = qobject_cast<QWidget *>(event->object()))
-            update.name = widget->accessibleName();
+        if (auto *announcement = qobject_cast<Announcement *>(event->object()))
+            update.name = announcement->text();
     updates.push_back(update);
 }
 
@@ -217,6 +223,11 @@ private slots:
     void descriptionsGoWithTheCheckBoxes();
     void noControlIsSaidToHaveTheFocusAfterARun();
     void readingAStateOnlyMakesTheCheckBoxKnown();
+    void windowIsAFrameNamedByItsTitle();
+    void lastOutcomeStaysUntilTheNext();
+    void cellMenuNamesOnlyKeysThatWork();
+    void shiftF10OpensTheCellMenuOnAnEntry_data();
+    void shiftF10OpensTheCellMenuOnAnEntry();
 };
 
 // Switches accessibility on or off as a screen reader does through the
@@ -297,9 +308,19 @@ void TestAccessibility::everyRunIsAnnounced()
     QCOMPARE(announcementsSince(from), QStringList{said});
     auto *announcement = window.findChild<Announcement *>();
     QVERIFY(announcement);
-    QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(),
-             QAccessible::Notification);
-    QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->text(QAccessible::Name), said);
+    // Its text in a label inside it, where a screen reader takes it for
+    // braille and its history; the notification itself named nothing, which
+    // the screen reader would say twice or take the label for a repeat of.
+    QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcement);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), QString());
+    QCOMPARE(notification->text(QAccessible::Description), QString());
+    QCOMPARE(notification->childCount(), 1);
+    QCOMPARE(notification->child(0)->role(), QAccessible::StaticText);
+    QCOMPARE(notification->child(0)->text(QAccessible::Name), said);
+    QVERIFY(!notification->child(0)->state().invisible);
+    // And kept as the window's description, for Where Am I.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description), said);
     QCOMPARE(QApplication::focusWidget(), &window); // the window itself: no control
     QVERIFY(!window.rect().intersects(announcement->geometry()));
     if (runs > 1) // the board looks as before the run
@@ -809,13 +830,14 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
         if (descriptionOf(window, n) != before[n])
             expected[cell(window, n)] = 1;
     QCOMPARE(int(expected.size()), 39);            // the open cells
+    expected[&window] = 1;                         // its outcome, "15 vakken ingevuld, 39 open"
     QVERIFY(descriptionUpdates(from) == expected); // none while held (nullptr)
     QVERIFY(qobject_cast<Announcement *>(updates.back().object));
-    // A second run changes nothing: no update.
+    // A second run changes no cell's: the window's outcome alone ("0 vakken").
     from = updates.size();
     window.startknop->click();
     settle();
-    QVERIFY(descriptionUpdates(from).empty());
+    QVERIFY((descriptionUpdates(from) == std::map<QObject *, int>{{&window, 1}}));
 }
 
 // Qt reports the control that loses the focus (disabled for the run) as
@@ -884,6 +906,194 @@ void TestAccessibility::readingAStateOnlyMakesTheCheckBoxKnown()
     QCOMPARE(updates.size(), from);
     for (TCheckBox *box : boxes)
         QCOMPARE(box->knownToClients(), box == read);
+}
+
+// Clients find the window as a frame named by its title (a screen reader's
+// title command says it), whatever its class; its look is its own.
+void TestAccessibility::windowIsAFrameNamedByItsTitle()
+{
+    Thoofdblad window;
+    showActive(window);
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Vakkenwerk"));
+    QVERIFY(frame->state().active);
+    // Its controls are still found under it.
+    QAccessibleInterface *cell =
+        QAccessible::queryAccessibleInterface(window.FindComponent(u"Edit1"));
+    QAccessibleInterface *up = cell;
+    while (up && up != frame)
+        up = up->parent();
+    QCOMPARE(up, frame);
+}
+
+// The window's description is the last thing announced, until the next run
+// or "opnieuw"; it goes out before the notification, so that a screen reader
+// that says a changed description has the notification cut that short.
+void TestAccessibility::lastOutcomeStaysUntilTheNext()
+{
+    Thoofdblad window;
+    showActive(window);
+    const auto description = [&window] {
+        return QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(), QString());
+    QString oneOpen = workedexample::solution;
+    oneOpen[40] = u'.';
+    QVERIFY(enter(window, oneOpen));
+    const std::size_t from = updates.size();
+    window.startknop->click();
+    settle();
+    QCOMPARE(description(), QStringLiteral("1 vak ingevuld, puzzel opgelost"));
+    std::size_t described = 0, shown = 0;
+    for (std::size_t i = from; i < updates.size(); ++i) {
+        if (updates[i].object == &window && updates[i].type == QAccessible::DescriptionChanged)
+            described = described ? described : i;
+        if (qobject_cast<Announcement *>(updates[i].object) &&
+            updates[i].type == QAccessible::ObjectShow)
+            shown = i;
+    }
+    QVERIFY(described && shown && described < shown);
+    window.startknop->click();
+    settle();
+    QCOMPARE(description(), QStringLiteral("0 vakken ingevuld, puzzel opgelost"));
+    window.opnieuwknop->click();
+    settle();
+    QCOMPARE(description(), QStringLiteral("alle vakken leeggemaakt"));
+}
+
+namespace {
+
+// Presses `key` in `edit` with the text X11 gives it: a control character for
+// a letter with Ctrl, none for a key that types nothing.
+void press(QWidget *edit, QKeyCombination key)
+{
+    QString typed;
+    if (key.key() < Qt::Key_Escape)
+        typed = key.keyboardModifiers() & Qt::ControlModifier ? QChar(key.key() & 0x1f)
+                                                              : QChar(key.key()).toLower();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key.key(), key.keyboardModifiers(), typed);
+        QApplication::sendEvent(edit, &event);
+    }
+}
+
+// The cell's context menu, opened as the Menu key opens it.
+QMenu *openMenu(TEdit *cell)
+{
+    const QPoint place = cell->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, place, cell->mapToGlobal(place));
+    QApplication::sendEvent(cell, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+void closeMenu(QMenu *menu)
+{
+    QPointer<QMenu> gone(menu);
+    menu->close();
+    QTRY_VERIFY(!gone);
+}
+
+} // namespace
+
+// Each entry of the cell's menu names a key that does in the cell what the
+// entry does, or none: none of the Ctrl+letter keys, which the key filter
+// drops (and goes on dropping). The keys named are pressed to show it.
+void TestAccessibility::cellMenuNamesOnlyKeysThatWork()
+{
+    Thoofdblad window;
+    showActive(window);
+    auto *cell = static_cast<TEdit *>(window.FindComponent(u"Edit1"));
+    cell->setFocus();
+    QTest::keyClicks(cell, QStringLiteral("7"));
+    cell->selectAll();
+    QMenu *menu = openMenu(cell);
+    QVERIFY(menu);
+    QMap<QString, QString> keys; // entry -> the key it names
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            keys[action->text().section(u'\t', 0, 0).remove(u'&')] =
+                action->text().section(u'\t', 1);
+    closeMenu(menu);
+    QCOMPARE(keys.value(QStringLiteral("Cut")), QStringLiteral("Shift+Del"));
+    QCOMPARE(keys.value(QStringLiteral("Copy")), QStringLiteral("Ctrl+Ins"));
+    QCOMPARE(keys.value(QStringLiteral("Paste")), QStringLiteral("Shift+Ins"));
+    QCOMPARE(keys.value(QStringLiteral("Select All"), QStringLiteral("missing")), QString());
+    // Undo and Redo have Ctrl+letter keys only on X11, also others elsewhere
+    // (Alt+Backspace): never one that types a control character.
+    for (const QString &entry : keys.keys()) {
+        const QKeySequence named(keys[entry]);
+        QVERIFY2(named.isEmpty() || !(named[0].keyboardModifiers() & Qt::ControlModifier) ||
+                     named[0].key() >= Qt::Key_Escape,
+                 qPrintable(entry + u' ' + keys[entry]));
+    }
+
+    // What they name works: Copy, then Cut, then Paste.
+    QGuiApplication::clipboard()->clear();
+    press(cell, QKeySequence(keys[QStringLiteral("Copy")])[0]);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
+    press(cell, QKeySequence(keys[QStringLiteral("Cut")])[0]);
+    QCOMPARE(cell->text(), QString());
+    press(cell, QKeySequence(keys[QStringLiteral("Paste")])[0]);
+    QCOMPARE(cell->text(), QStringLiteral("7"));
+    // Ctrl+V is still dropped by the key filter: nothing more is pasted.
+    cell->clear();
+    press(cell, QKeyCombination(Qt::ControlModifier, Qt::Key_V));
+    QCOMPARE(cell->text(), QString());
+}
+
+void TestAccessibility::shiftF10OpensTheCellMenuOnAnEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("a digit, selected") << "7"
+                                       << ""
+                                       << "Cut";
+    QTest::newRow("empty, a digit copied") << ""
+                                           << "3"
+                                           << "Paste";
+    QTest::newRow("empty, nothing to paste") << ""
+                                             << ""
+                                             << "";
+}
+
+// Shift+F10 opens the focused cell's menu as the Menu key does, with its first
+// entry that can be chosen current, which a screen reader hears; a disabled
+// cell opens none.
+void TestAccessibility::shiftF10OpensTheCellMenuOnAnEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, current);
+    Thoofdblad window;
+    showActive(window);
+    auto *cell = static_cast<TEdit *>(window.FindComponent(u"Edit1"));
+    cell->setFocus();
+    cell->SetText(text);
+    cell->selectAll();
+    QGuiApplication::clipboard()->setText(clipboard);
+    const std::size_t from = updates.size();
+    QTest::keyClick(cell, Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->activeAction() ? menu->activeAction()->text().section(u'\t', 0, 0).remove(u'&')
+                                  : QString(),
+             current);
+    if (!current.isEmpty()) {
+        bool focused = false;
+        for (std::size_t i = from; i < updates.size(); ++i)
+            focused |= updates[i].object == menu && updates[i].type == QAccessible::Focus;
+        QVERIFY(focused);
+    }
+    closeMenu(menu);
+    // Back in the cell, the focus is said again once the menu is gone.
+    QTRY_VERIFY(std::any_of(updates.begin() + from, updates.end(), [cell](const Update &u) {
+        return u.object == cell && u.type == QAccessible::Focus;
+    }));
+    cell->setEnabled(false);
+    QTest::keyClick(cell, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 int main(int argc, char *argv[])

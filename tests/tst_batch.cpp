@@ -1423,11 +1423,13 @@ void TestBatch::memoryIsBoundedThroughAPipe()
     // written once the last puzzles come back.
     const int puzzles = 300000, junk = 2000000;
     qint64 reports = 0;
-    QByteArray tail;
+    QByteArray partial, summary; // the last line begun, the last lines whole
     const auto drain = [&]() {
-        tail += process.readAllStandardError();
-        reports += tail.count(": not a puzzle: ");
-        tail = tail.mid(std::max<qsizetype>(0, tail.lastIndexOf('\n') + 1));
+        partial += process.readAllStandardError();
+        const qsizetype whole = partial.lastIndexOf('\n') + 1;
+        reports += partial.left(whole).count(": not a puzzle: ");
+        summary = (summary + partial.left(whole)).right(4096);
+        partial.remove(0, whole);
     };
     const auto feed = [&](const QByteArray &piece, int times) {
         for (int i = 0; i < times; ++i) {
@@ -1439,17 +1441,15 @@ void TestBatch::memoryIsBoundedThroughAPipe()
     feed(puzzle.repeated(1000), puzzles / 1000);
     feed(QByteArray("12345\n").repeated(10000), junk / 10000);
     process.closeWriteChannel();
-    QByteArray summary;
-    while (process.waitForReadyRead(1800000) || process.state() == QProcess::Running) {
-        const QByteArray more = process.readAllStandardError();
-        summary = (summary + more).right(4096);
-        reports += more.count(": not a puzzle: ");
-        if (process.state() != QProcess::Running)
-            break;
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && waited.elapsed() < 3000000) {
+        process.waitForReadyRead(60000);
+        drain();
     }
-    QVERIFY(process.waitForFinished(1800000));
-    summary += process.readAllStandardError();
-    err = QString::fromUtf8(summary);
+    drain();
+    QCOMPARE(process.state(), QProcess::NotRunning);
+    err = QString::fromUtf8(summary + partial);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(reports, qint64(junk));
     QVERIFY2(summaryCounts(err) == (QList<qint64>{puzzles, puzzles, puzzles, 0}), qPrintable(err));

@@ -5,7 +5,8 @@
 # The program: what run.sh needs to build vakkenwerk and open its window.
 program_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev           # Qt 6 Widgets, Gui, Core and Test
+    qt6-base-dev           # Qt 6 Widgets, Gui, Core, D-Bus and Test
+    qt6-base-private-dev   # Qt's AT-SPI bridge, asked to follow the desktop's accessibility
     libxcb1-dev            # the window manager's frame, read from the X server
     fonts-dejavu-core      # a sans-serif font so that text renders on a bare machine
 )
@@ -33,9 +34,8 @@ test_packages=(
     # registry, an AT-SPI client, and gdb to hold a run
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi gdb
     # ... with a real screen reader (and pgrep, to see whether another Orca
-    # runs); and Qt's platform accessibility switched on in a headless unit
-    # test (Qt's private headers, as Qt's own tests do)
-    orca procps qt6-base-private-dev
+    # runs)
+    orca procps
 )
 
 # install_missing_packages [PACKAGE...]: installs those of the packages that

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """A run heard through a real screen reader (Orca) on a virtual X display.
 
-Starts Xvfb, a D-Bus session bus and openbox, then the program with a puzzle
-that singles settle only in part, and only then the accessibility bus
-(at-spi2-core) and Orca: the program turns its accessibility on after
-start-up, when the screen reader asks for it, and must then be found on the
-bus with its names. Orca runs with speech on but no speech server, so that
-everything it says, whatever the path, is written to its debug file; it runs
-in a process namespace of its own, where it sees no other Orca (an Orca sees
-others of the same user and refuses to start, or with --replace kills them):
-the screen reader of a user running the tests is never touched. Where no such
-namespace can be made and another Orca runs, the scenario is skipped.
+Starts Xvfb, a D-Bus session bus, openbox and the accessibility bus
+(at-spi2-core) in a fresh home and dconf, where accessibility is off, as on a
+new desktop; then the program, which stays off the accessibility bus; and only
+then Orca, which turns accessibility on (org.a11y.Status IsEnabled): the
+program must follow the desktop, join the bus and be heard with its names.
+Orca runs with speech on but no speech server, so that everything it says,
+whatever the path, is written to a file of the scenario's (as are the texts it
+keeps for braille and for its history of notifications); it runs in a process
+namespace of its own, where it sees no other Orca (an Orca sees others of the
+same user and refuses to start, or with --replace kills them): the screen
+reader of a user running the tests is never touched. The namespace is a user
+and process namespace, or, where a user namespace is refused (in a chroot), a
+process and mount namespace as root. Where no such namespace can be made and
+another Orca runs, the scenario is skipped.
 
 A client on the bus that keeps the states it reads (at-spi2's own cache, in a
 process that runs its main loop, as a screen reader does) reads all 810 check
@@ -18,7 +22,10 @@ boxes and the cells' descriptions before the run, and notes when each event
 comes. "starten" is pressed with the keyboard (Shift+Tab from the first cell,
 then Space); then:
 
-- Orca says how many cells the run filled, and the caching client, when the
+- Orca's title command (Insert+KP_Enter) says "Vakkenwerk", before the run
+  and after it: the window is a frame with its title;
+- Orca says how many cells the run filled, and keeps that text for braille
+  and in its history of notifications; the caching client, when the
   notification reaches it, already has every check box's state and every
   cell's description as the program has them (and as an oracle of its own
   gives them);
@@ -27,15 +34,24 @@ then Space); then:
   to what it calls a deluge;
 - no event says that a control has the focus after the press (the window
   itself takes it), Orca does not speak "starten" after the run, and its
-  Where Am I names the window, not a control;
-- Tab goes to the first cell, and Orca speaks its candidates;
-- "opnieuw" is heard too, at once;
+  Where Am I names the window, not a control, and says the run's outcome
+  again after "Vakkenwerk";
+- Tab goes to the first cell, and Orca speaks its candidates; Shift+F10 opens
+  the cell's menu and Orca says its current entry; Copy there and Paste in the
+  next cell, both through the menu, put the first cell's digit in the next;
+- "opnieuw" is heard too, at once; Where Am I then no longer says the run's
+  outcome, and the window's description is what "opnieuw" said;
 - the program started anew with a puzzle that has no solution: a run is
-  heard with "geen oplossing".
+  heard with "geen oplossing";
+- a program started with accessibility off again joins the bus when the
+  desktop turns the screen reader on its own way (ScreenReaderEnabled, as
+  GNOME's switch does).
 
-Everything waits for what it needs (a line of Orca's, an event, a state), with
-generous deadlines, rather than for fixed times. Prints the figures it
-measures. Exits 77 (skipped) when a tool it needs is missing.
+Everything waits for what it needs (a line of Orca's, an event, a state); each
+wait has a limit, generous for a loaded machine, and a check that runs out of
+it says what it waited for and how long. Prints the figures it measures, and
+Orca's speech for each row with its time. Exits 77 (skipped) when a tool it
+needs is missing.
 """
 
 import datetime
@@ -171,7 +187,7 @@ def listen():
         try:
             if event.type.startswith("object:state-changed:showing") and event.detail1 and \
                     event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                kind = "notification " + event.source.name
+                kind = "notification " + (event.source.name or event.source.description)
                 kept.append(keeps())
             name = event.source.name
         except Exception:
@@ -214,17 +230,54 @@ def listen():
     return 0
 
 
+def desktop_status(arguments):
+    """The session's accessibility status (org.a11y.Status), read or set on the
+    session bus; no accessibility bus needed."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def call(method, parameters, reply):
+        return bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                             method, parameters, reply, Gio.DBusCallFlags.NO_AUTO_START, 10000,
+                             None)
+
+    if arguments[0] == "status":
+        print(json.dumps({name: call("Get", GLib.Variant("(ss)", ("org.a11y.Status", name)),
+                                     GLib.VariantType("(v)")).unpack()[0]
+                          for name in ("IsEnabled", "ScreenReaderEnabled")}))
+    else:  # set NAME true|false
+        call("Set", GLib.Variant("(ssv)", ("org.a11y.Status", arguments[1],
+                                           GLib.Variant("b", arguments[2] == "true"))), None)
+    return 0
+
+
 def ask(arguments):
     """One request, read afresh (no main loop: nothing is kept)."""
     import pyatspi
 
-    objects = walk(pyatspi, find_application(pyatspi, timeout=120), [])
-    named = {node.name: node for node, role in objects}
     request = arguments[0]
-    if request == "press":
+    if request == "on-bus":
+        # Whether the program is on the bus now, without waiting for it.
+        desktop = pyatspi.Registry.getDesktop(0)
+        names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)
+                 if desktop.getChildAtIndex(i) is not None]
+        print(json.dumps("vakkenwerk" in names))
+        return 0
+    app = find_application(pyatspi, timeout=int(arguments[-1]) if request == "joins" else 120)
+    objects = walk(pyatspi, app, [])
+    named = {node.name: node for node, role in objects}
+    if request == "joins":
+        print(json.dumps(len(objects)))
+    elif request == "press":
         action = named[arguments[1]].queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("Press") if "Press" in names else 0)
+    elif request == "window":
+        # The program's top-level window as clients see it.
+        window = app.getChildAtIndex(0)
+        print(json.dumps({"role": window.getRoleName(), "name": window.name,
+                          "description": window.description}))
     elif request == "now":
         # The check boxes' states, and the cells in the tree's order with
         # their texts and descriptions.
@@ -240,21 +293,30 @@ def ask(arguments):
 
 
 def client(arguments):
+    if arguments[0] in ("status", "set"):
+        return desktop_status(arguments)
     return listen() if arguments[0] == "listen" else ask(arguments)
 
 
 # --- Orca ---
 
 def own_namespace():
-    """The command prefix that starts a process in a user and process
-    namespace of its own, or None where the system does not allow it."""
-    prefix = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
-              "--kill-child=SIGTERM"]
+    """The command prefix that starts a process in a process namespace of its
+    own (with its own /proc), or None where the system does not allow it: a
+    user namespace with it where one can be made; else, as root (in a chroot
+    the kernel refuses a user namespace), a mount namespace for the /proc."""
     if not shutil.which("unshare"):
         return None
-    probe = subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    return prefix if probe.returncode == 0 else None
+    ends = ["--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"]
+    prefixes = [["unshare", "--user", "--map-current-user"] + ends]
+    if os.geteuid() == 0:
+        prefixes.append(["unshare"] + ends)
+    for prefix in prefixes:
+        probe = subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        if probe.returncode == 0:
+            return prefix
+    return None
 
 
 def other_orcas():
@@ -270,12 +332,16 @@ def other_orcas():
 # debug output, which slows it down several times). The size of its event
 # queue is written too, each time it is larger than ever before, and every
 # time it is a deluge (more than 100 events waiting: Orca then drops events
-# of several kinds, a notification among them).
+# of several kinds, a notification among them). So are the texts it keeps of
+# a notification for braille (shown even where no display is attached) and
+# for its history of notifications (Insert+Shift+N lists it).
 CUSTOMIZATIONS = """
 import logging
 import time
 
 import orca.event_manager
+import orca.notification_messages
+import orca.scripts.default
 import orca.settings
 
 orca.settings.enableSpeech = True
@@ -313,6 +379,26 @@ def _addToQueue(self, event, asyncMode):
 
 
 orca.event_manager.EventManager._addToQueue = _addToQueue
+
+_save = orca.notification_messages.saveMessage
+
+
+def _saveMessage(message):
+    _write("NOTIFICATION SAVED FOR HISTORY: %%s" %% message)
+    _save(message)
+
+
+orca.notification_messages.saveMessage = _saveMessage
+
+_braille = orca.scripts.default.Script.displayBrailleMessage
+
+
+def _displayBrailleMessage(message, cursor=-1, flashTime=0):
+    _write("BRAILLE MESSAGE: %%s" %% message)
+    _braille(message, cursor, flashTime)
+
+
+orca.scripts.default.Script.displayBrailleMessage = staticmethod(_displayBrailleMessage)
 """
 
 
@@ -325,11 +411,13 @@ class Orca:
         if prefix is None and other_orcas():
             raise Skip("another Orca runs for this user, and no process namespace can be "
                        "made to start one beside it")
+        self.namespace = " ".join(prefix[:3]) if prefix else "none"
         prefs = os.path.join(workdir, "orca")
         os.makedirs(prefs, exist_ok=True)
         self.debug_file = os.path.join(workdir, "orca-speech.out")
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
             customizations.write(CUSTOMIZATIONS % self.debug_file)
+        self.started = now()
         self.process = session.start((prefix or []) + ["orca", "-u", prefs], env=session.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -340,30 +428,53 @@ class Orca:
         except FileNotFoundError:
             return []
 
+    def logged(self, kind, since=0):
+        """(time stamp, text) of the lines of `kind` ("SPEECH OUTPUT", "BRAILLE
+        MESSAGE", "NOTIFICATION SAVED FOR HISTORY"), from line `since` on."""
+        found = []
+        for line in self.lines()[since:]:
+            if " - %s: " % kind in line:
+                stamp, text = line.split(" - %s: " % kind, 1)
+                found.append((stamp.strip(), text.strip().strip("'")))
+        return found
+
     def spoken(self, since=0):
         """(time stamp, text) of what it said, from line `since` on."""
-        said = []
-        for line in self.lines()[since:]:
-            if " - SPEECH OUTPUT: " in line:
-                stamp, text = line.split(" - SPEECH OUTPUT: ", 1)
-                said.append((stamp.strip(), text.strip().strip("'")))
-        return said
+        return self.logged("SPEECH OUTPUT", since)
 
     def mark(self):
         return len(self.lines())
 
-    def wait_to_say(self, needle, since=0, timeout=120):
-        """The first (time stamp, text) said from line `since` on that holds
-        `needle`, once said; None if not within `timeout`."""
+    def wait_for(self, needle, since=0, timeout=120, kind="SPEECH OUTPUT"):
+        """The first (time stamp, text) of `kind` from line `since` on that
+        holds `needle`, once there; None if not within `timeout` seconds or if
+        Orca ends."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            for stamp, text in self.spoken(since):
+            for stamp, text in self.logged(kind, since):
                 if needle in text:
                     return stamp, text
             if self.process.poll() is not None:
                 return None
             time.sleep(0.1)
         return None
+
+    def wait_to_say(self, needle, since=0, timeout=120):
+        return self.wait_for(needle, since, timeout)
+
+    def wait_quiet(self, since, quiet=1.5, timeout=30):
+        """What it said from line `since` on, once it has said nothing more for
+        `quiet` seconds (or `timeout` seconds have passed)."""
+        deadline = time.monotonic() + timeout
+        count, changed = -1, time.monotonic()
+        while time.monotonic() < deadline:
+            said = self.spoken(since)
+            if len(said) != count:
+                count, changed = len(said), time.monotonic()
+            elif said and time.monotonic() - changed >= quiet:
+                break
+            time.sleep(0.1)
+        return [text for stamp, text in self.spoken(since)]
 
     def stop(self):
         # Only this Orca, by its own process (and the namespace's end).
@@ -379,17 +490,24 @@ class Orca:
 # --- The scenario ---
 
 class ScreenReaderSession(Session):
-    """Xvfb, a session bus and openbox; the accessibility bus only when asked,
-    after the program has started."""
+    """Xvfb, a session bus and openbox, in a fresh home with a dconf of its own
+    (accessibility off, as on a new desktop); the accessibility bus when
+    asked."""
 
     def __init__(self):
         self.processes = []
+        self.home = tempfile.TemporaryDirectory(prefix="vakkenwerk-screenreader-")
         server, name = start_xvfb()
         self.processes.append(server)
         self.env = dict(os.environ, DISPLAY=name, LANG="C.UTF-8")
         for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS",
-                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "GSETTINGS_BACKEND"):
             self.env.pop(variable, None)
+        for variable, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                                 ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data"),
+                                 ("XDG_RUNTIME_DIR", "runtime")):
+            self.env[variable] = os.path.join(self.home.name, folder)
+            os.makedirs(self.env[variable], mode=0o700)
         read, write = os.pipe()
         self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                     "--print-address=%d" % write], pass_fds=(write,), env=self.env)
@@ -399,9 +517,25 @@ class ScreenReaderSession(Session):
                    stderr=subprocess.DEVNULL)
         wait_for_window_manager(self.env)
 
-    def start_accessibility(self):
+    def start_accessibility(self, timeout=60):
+        """The accessibility bus's launcher, once it answers for the status."""
         self.start([launcher(), "--launch-immediately"], env=self.env,
                    stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                return self.status()
+            except RuntimeError:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the accessibility bus's launcher did not answer for "
+                                       "org.a11y.Status within %d s" % timeout)
+                time.sleep(0.2)
+
+    def status(self):
+        return json.loads(self.ask("status", timeout=60))
+
+    def set_status(self, name, value):
+        self.ask("set", name, "true" if value else "false", timeout=60)
 
     def client(self, *request, **options):
         return subprocess.Popen([client_python(), os.path.abspath(__file__), "--client",
@@ -418,6 +552,12 @@ class ScreenReaderSession(Session):
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "150", *keys], env=self.env, check=True,
                        timeout=60)
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            self.home.cleanup()
 
 
 def load():
@@ -449,7 +589,10 @@ class Listener:
         return seen, kept
 
     def close(self):
-        self.process.stdin.close()
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
+            pass  # it ended, not having found the program
         self.process.wait(timeout=30)
 
 
@@ -467,33 +610,70 @@ def scenario(session, arguments):
             run(session, arguments.program, workdir)
 
 
+def row(name, pressed, said):
+    """Prints what Orca said for a row of the scenario, and when."""
+    if said:
+        print("speech: %s: %s after %.2f s: %s" % (name, said[0], seconds(said[0]) -
+                                                   seconds(pressed), json.dumps(said[1])))
+    else:
+        print("speech: %s: nothing heard" % name)
+
+
 def run(session, program, workdir):
     grid, open_cells = settled(PUZZLE)
     filled = sum(1 for a, b in zip(PUZZLE, grid) if a != b)
     states = expected_states(grid, open_cells)
     descriptions = expected_descriptions(grid, open_cells)
+    print("figures: load average %s at the start" % load())
 
-    # The program first, without accessibility: nothing on the display asks
-    # for it yet. Its window gets the keyboard (it may map before openbox
-    # manages it, and then has no focus), the focus in the first cell.
+    # The desktop as it is new: the accessibility bus runs, accessibility is
+    # off. The program starts and stays off the bus; its window gets the
+    # keyboard, the focus in the first cell.
+    status = session.start_accessibility()
+    check(status == {"IsEnabled": False, "ScreenReaderEnabled": False},
+          "accessibility is off on the desktop before Orca starts, in a fresh dconf (%s)" %
+          status)
     first = start_program(session, program, PUZZLE)
-    session.start_accessibility()
+    check(json.loads(session.ask("on-bus")) is False,
+          "with accessibility off, the program is not on the accessibility bus")
     orca = Orca(session, workdir)
+    print("figures: Orca's namespace: %s" % orca.namespace)
     try:
-        check(orca.wait_to_say("Screen reader on") is not None, "Orca starts and speaks")
-        heard(session, orca, grid, filled, states, descriptions)
+        started = orca.wait_to_say("Screen reader on", timeout=180)
+        check(started is not None, "Orca starts and speaks (waited up to 180 s)")
+        print("figures: status once Orca runs: %s" % session.status())
+        joining = time.monotonic()
+        listener = Listener(session)
+        print("figures: Orca started %s; the caching client found the program and read it "
+              "in %.2f s" % (orca.started, time.monotonic() - joining))
+        check(listener.ready == ["ready", "810", "81"],
+              "Orca started after the program: the program joins the bus, and the caching "
+              "client has read the 810 check boxes and the 81 cells (%s)" %
+              (" ".join(listener.ready) or "not found on the bus within 120 s"))
+        if listener.ready != ["ready", "810", "81"]:
+            # The rest heard all the same, from the program started anew now
+            # that accessibility is on.
+            listener.close()
+            first.terminate()
+            first.wait(timeout=30)
+            first = start_program(session, program, PUZZLE)
+            listener = Listener(session)
+        heard(session, orca, listener, grid, filled, states, descriptions)
         # Only the program this scenario started, by its process.
         first.terminate()
         first.wait(timeout=30)
-        no_solution_heard(session, orca, program)
+        second = no_solution_heard(session, orca, program)
+        second.terminate()
+        second.wait(timeout=30)
+        screen_reader_switch(session, program)
     finally:
         orca.stop()
 
 
-def start_program(session, program, puzzle):
+def start_program(session, program, puzzle, env=None):
     """The program with `puzzle`, its window focused (it may map before
     openbox manages it, and then has no focus), the focus in the first cell."""
-    process = session.start([program, puzzle], env=session.env)
+    process = session.start([program, puzzle], env=env or session.env)
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vakkenwerk$",
                     "windowfocus"], env=session.env, stdout=subprocess.DEVNULL, timeout=120,
                    check=True)
@@ -501,38 +681,79 @@ def start_program(session, program, puzzle):
 
 
 def no_solution_heard(session, orca, program):
-    """A run on a puzzle with no solution: Orca says so."""
+    """A run on a puzzle with no solution: Orca says so. Gives the program's
+    process."""
     mark = orca.mark()
-    start_program(session, program, NO_SOLUTION.replace("0", "."))
-    check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=60) is not None,
-          "Orca follows the program started anew to its first cell")
+    process = start_program(session, program, NO_SOLUTION.replace("0", "."))
+    check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=120) is not None,
+          "Orca follows the program started anew to its first cell (waited up to 120 s)")
     session.keys("shift+Tab", "shift+Tab", "shift+Tab")
     if orca.wait_to_say("starten", since=mark, timeout=60) is None:
-        check(False, "Orca follows the focus to starten (the puzzle with no solution)")
+        check(False, "Orca follows the focus to starten (the puzzle with no solution; "
+              "waited up to 60 s)")
     mark = orca.mark()
     pressed = now()
     session.keys("space")
     said = orca.wait_to_say("geen oplossing", since=mark)
     print("figures: load average %s" % load())
-    if said:
-        print("figures: no solution: press to Orca speaking the notification %.2f s (%s)" %
-              (seconds(said[0]) - seconds(pressed), json.dumps(said[1])))
-    check(said is not None and said[1].startswith("notification ") and
-          "vakken ingevuld, geen oplossing: " in said[1],
-          "Orca says that the run found no solution (%s)" % (said[1] if said else None))
+    row("no solution", pressed, said)
+    check(said is not None and "vakken ingevuld, geen oplossing: " in said[1],
+          "Orca says that the run found no solution (%s)" % (said[1] if said else
+                                                             "nothing within 120 s"))
+    return process
 
 
-def heard(session, orca, grid, filled, states, descriptions):
-    listener = Listener(session)
+def screen_reader_switch(session, program):
+    """A program started with accessibility off joins the bus when the desktop
+    turns the screen reader on as GNOME's switch does (ScreenReaderEnabled),
+    while it runs."""
+    session.set_status("IsEnabled", False)
+    session.set_status("ScreenReaderEnabled", False)
+    status = session.status()
+    deadline = time.monotonic() + 60
+    while json.loads(session.ask("on-bus")) and time.monotonic() < deadline:
+        time.sleep(0.2)  # the programs before have left the bus
+    process = start_program(session, program, PUZZLE)
+    check(json.loads(session.ask("on-bus")) is False,
+          "with accessibility turned off again (%s), a program started anew is not on the bus"
+          % status)
+    switched = time.monotonic()
+    session.set_status("ScreenReaderEnabled", True)
+    objects = json.loads(session.ask("joins", "120", timeout=180))
+    print("figures: ScreenReaderEnabled set to the program on the bus %.2f s (%d objects)" %
+          (time.monotonic() - switched, objects))
+    check(objects > 891, "once ScreenReaderEnabled is set, the program joins the bus "
+          "(%d objects)" % objects)
+    process.terminate()
+    process.wait(timeout=30)
+
+
+def title_heard(session, orca, when):
+    """Orca's title command: Insert+KP_Enter."""
+    mark = orca.mark()
+    pressed = now()
+    session.keys("Insert+KP_Enter")
+    said = orca.wait_to_say("Vakkenwerk", since=mark, timeout=60)
+    row("title command %s" % when, pressed, said)
+    check(said is not None, "Orca's title command %s says \"Vakkenwerk\" (%s)" %
+          (when, said[1] if said else "nothing within 60 s"))
+
+
+def heard(session, orca, listener, grid, filled, states, descriptions):
     check(listener.ready == ["ready", "810", "81"],
           "the caching client has read the 810 check boxes and the 81 cells (%s)" %
           " ".join(listener.ready))
     listener.report()  # what came before the run
+    window = json.loads(session.ask("window"))
+    check(window["role"] == "frame" and window["name"] == "Vakkenwerk",
+          "the window is a frame named Vakkenwerk (%s)" % window)
+    title_heard(session, orca, "in the first cell")
 
     # Shift+Tab from the first cell: opnieuw, Stoppen, starten; Space presses.
+    mark = orca.mark()
     session.keys("shift+Tab", "shift+Tab", "shift+Tab")
-    if orca.wait_to_say("starten", timeout=60) is None:
-        check(False, "Orca follows the focus to starten")
+    if orca.wait_to_say("starten", since=mark, timeout=60) is None:
+        check(False, "Orca follows the focus to starten (waited up to 60 s)")
     mark = orca.mark()
     pressed = now()
     session.keys("space")
@@ -569,7 +790,18 @@ def heard(session, orca, grid, filled, states, descriptions):
     if said:
         print("figures: run end to Orca speaking the notification %.2f s" %
               (seconds(said[0]) - seconds(run_end)))
+    row("run", pressed, said)
     check(said is not None, "Orca says \"%s\"" % done)
+    braille = orca.wait_for(done, since=mark, timeout=30, kind="BRAILLE MESSAGE")
+    history = orca.wait_for(done, since=mark, timeout=30, kind="NOTIFICATION SAVED FOR HISTORY")
+    print("speech: braille: %s; history: %s" % (json.dumps(braille), json.dumps(history)))
+    check(braille is not None and history is not None,
+          "Orca keeps the notification's text for braille and for its history (%s; %s)" %
+          (braille[1] if braille else orca.logged("BRAILLE MESSAGE", mark),
+           history[1] if history else orca.logged("NOTIFICATION SAVED FOR HISTORY", mark)))
+    outcome = said[1] if said else done
+    if outcome.startswith("notification "):
+        outcome = outcome[len("notification "):]
 
     # What the caching client kept when the notification came.
     fresh = json.loads(session.ask("now"))
@@ -608,20 +840,41 @@ def heard(session, orca, grid, filled, states, descriptions):
     check(not any("starten" in text for text in after_run),
           "Orca says nothing of starten after the press")
 
-    # Where Am I (the keypad's Enter); then Tab goes to the first cell, and on
-    # to the first open one, whose candidates Orca speaks with it.
+    # Where Am I (the keypad's Enter): the window, then the run's outcome.
     mark = orca.mark()
+    pressed = now()
     session.keys("KP_Enter")
-    where = orca.wait_to_say("Vakkenwerk", since=mark, timeout=30)
-    time.sleep(1)  # the rest of what Where Am I says
-    where_said = [text for stamp, text in orca.spoken(mark)]
-    print("figures: Where Am I after the run: %s" % json.dumps(where_said))
-    check(where is not None and not any("starten" in text for text in where_said),
-          "Where Am I after the run names the window, not starten")
+    where = orca.wait_to_say(outcome, since=mark, timeout=60)
+    where_said = orca.wait_quiet(mark)
+    row("Where Am I after the run", pressed, where)
+    print("speech: Where Am I after the run, all of it: %s" % json.dumps(where_said))
+    check(where is not None and where[1].startswith("Vakkenwerk") and
+          not any("starten" in text for text in where_said),
+          "Where Am I after the run names the window, not starten, and says the run's "
+          "outcome after it (%s)" % json.dumps(where_said))
+    title_heard(session, orca, "after the run")
+
+    # Tab goes to the first cell (filled by the run): its menu on Shift+F10,
+    # Copy chosen there.
     mark = orca.mark()
     session.keys("Tab")
     check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=60) is not None,
           "Tab after the run goes to the first cell, and Orca says so")
+    orca.wait_quiet(mark)
+    mark = orca.mark()
+    pressed = now()
+    session.keys("shift+F10")
+    opened = orca.wait_to_say("Cut", since=mark, timeout=60)
+    row("Shift+F10 in a cell that holds a digit", pressed, opened)
+    check(opened is not None, "Shift+F10 opens the cell's menu, and Orca says its current "
+          "entry (%s)" % json.dumps(orca.wait_quiet(mark)))
+    mark = orca.mark()
+    session.keys("Down")
+    check(orca.wait_to_say("Copy", since=mark, timeout=60) is not None,
+          "Down in the cell's menu goes to Copy, and Orca says so")
+    session.keys("Return")
+
+    # Tab on to the first open cell, whose candidates Orca speaks with it.
     first_open = min(n for n, description in enumerate(descriptions.values()) if description)
     name = "rij %d, kolom %d" % (first_open // 9 + 1, first_open % 9 + 1)
     mark = orca.mark()
@@ -629,10 +882,31 @@ def heard(session, orca, grid, filled, states, descriptions):
     check(orca.wait_to_say(name, since=mark, timeout=60) is not None and
           orca.wait_to_say(descriptions[name], since=mark, timeout=30) is not None,
           "Tab to %s: Orca speaks its candidates (\"%s\")" % (name, descriptions[name]))
-    print("figures: Tab to %s: %s" % (name, json.dumps([text for stamp, text in
-                                                          orca.spoken(mark)][-4:])))
+    print("figures: Tab to %s: %s" % (name, json.dumps(orca.wait_quiet(mark)[-4:])))
+
+    # Its menu, and Paste: the first cell's digit.
+    mark = orca.mark()
+    pressed = now()
+    session.keys("shift+F10")
+    paste = orca.wait_to_say("Paste", since=mark, timeout=60)
+    row("Shift+F10 in an open cell, with a digit copied", pressed, paste)
+    check(paste is not None and "Ctrl+V" not in paste[1],
+          "Shift+F10 in the open cell opens its menu on Paste, and Orca says so, with no "
+          "Ctrl+V (%s)" % json.dumps(orca.wait_quiet(mark)))
+    session.keys("Return")
+    cells = {}
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        cells = {cell: text for cell, text, description in json.loads(session.ask("now"))["cells"]}
+        if cells.get(name):
+            break
+        time.sleep(0.2)
+    check(cells.get(name) == grid[0],
+          "Paste from the cell's menu puts the copied digit in %s (%r, waited up to 60 s)" %
+          (name, cells.get(name)))
 
     # Back to the first cell and on to opnieuw, pressed with Space.
+    mark = orca.mark()
     session.keys(*(["shift+Tab"] * (first_open + 1)))
     check(orca.wait_to_say("opnieuw", since=mark, timeout=60) is not None,
           "Orca follows the focus to opnieuw")
@@ -649,6 +923,7 @@ def heard(session, orca, grid, filled, states, descriptions):
     if cleared:
         print("figures: opnieuw: press to Orca speaking the notification %.2f s" %
               (seconds(cleared[0]) - seconds(pressed)))
+    row("opnieuw", pressed, cleared)
     check(cleared is not None, "Orca hears that opnieuw cleared the grid")
     # What trails the notification (the corrections, at a slower pace): Orca
     # keeps up with it.
@@ -662,6 +937,23 @@ def heard(session, orca, grid, filled, states, descriptions):
     deluge = [line for line in lines if "DELUGE" in line]
     check(not deluge, "with opnieuw, Orca's event queue never reaches a deluge (%d lines say "
           "so)" % len(deluge))
+
+    # Where Am I after opnieuw: the button, and no more the run's outcome;
+    # the window's description is what opnieuw said.
+    mark = orca.mark()
+    pressed = now()
+    session.keys("KP_Enter")
+    where = orca.wait_to_say("opnieuw", since=mark, timeout=60)
+    where_said = orca.wait_quiet(mark)
+    row("Where Am I after opnieuw", pressed, where)
+    print("speech: Where Am I after opnieuw, all of it: %s" % json.dumps(where_said))
+    window = json.loads(session.ask("window"))
+    check(where is not None and not any(outcome in text for text in where_said) and
+          window["description"] == "alle vakken leeggemaakt",
+          "Where Am I after opnieuw names opnieuw and no more the run's outcome, and the "
+          "window's description is what opnieuw said (%s; %r)" %
+          (json.dumps(where_said), window["description"]))
+    title_heard(session, orca, "after opnieuw")
     listener.close()
 
 
