@@ -508,11 +508,16 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
             if (QKeySequence(standardKey).toString(QKeySequence::NativeText) != shown)
                 continue;
             // Of the keys that work, the one with the fewest modifiers
-            // (Shift+Ins rather than Ctrl+Shift+Ins), the first of those.
+            // (Shift+Ins rather than Ctrl+Shift+Ins), the first of those; not
+            // the function keys past F12 that X11 binds too (F18 pastes),
+            // which a PC's keyboard lacks.
             QString key;
             int fewest = 0;
             for (const QKeySequence &binding : QKeySequence::keyBindings(standardKey)) {
                 if (binding.count() != 1 || !keyWorks(binding[0]))
+                    continue;
+                const int code = binding[0].key();
+                if (code >= Qt::Key_F13 && code <= Qt::Key_F35)
                     continue;
                 const int modifiers = qPopulationCount(binding[0].keyboardModifiers().toInt());
                 if (key.isEmpty() || modifiers < fewest) {

@@ -719,11 +719,14 @@ def screen_reader_switch(session, program):
           % status)
     switched = time.monotonic()
     session.set_status("ScreenReaderEnabled", True)
-    objects = json.loads(session.ask("joins", "120", timeout=180))
+    try:
+        objects = json.loads(session.ask("joins", "120", timeout=180))
+    except RuntimeError:
+        objects = 0  # not on the bus within 120 s
     print("figures: ScreenReaderEnabled set to the program on the bus %.2f s (%d objects)" %
           (time.monotonic() - switched, objects))
     check(objects > 891, "once ScreenReaderEnabled is set, the program joins the bus "
-          "(%d objects)" % objects)
+          "(%s)" % ("%d objects" % objects if objects else "not on the bus within 120 s"))
     process.terminate()
     process.wait(timeout=30)
 
@@ -866,8 +869,9 @@ def heard(session, orca, listener, grid, filled, states, descriptions):
     session.keys("shift+F10")
     opened = orca.wait_to_say("Cut", since=mark, timeout=60)
     row("Shift+F10 in a cell that holds a digit", pressed, opened)
-    check(opened is not None, "Shift+F10 opens the cell's menu, and Orca says its current "
-          "entry (%s)" % json.dumps(orca.wait_quiet(mark)))
+    check(opened is not None and opened[1].startswith("Cut\tShift+Del"),
+          "Shift+F10 opens the cell's menu, and Orca says its current entry, Cut, with the "
+          "key that cuts in a cell, Shift+Del (%s)" % json.dumps(orca.wait_quiet(mark)))
     mark = orca.mark()
     session.keys("Down")
     check(orca.wait_to_say("Copy", since=mark, timeout=60) is not None,
@@ -890,9 +894,9 @@ def heard(session, orca, listener, grid, filled, states, descriptions):
     session.keys("shift+F10")
     paste = orca.wait_to_say("Paste", since=mark, timeout=60)
     row("Shift+F10 in an open cell, with a digit copied", pressed, paste)
-    check(paste is not None and "Ctrl+V" not in paste[1],
-          "Shift+F10 in the open cell opens its menu on Paste, and Orca says so, with no "
-          "Ctrl+V (%s)" % json.dumps(orca.wait_quiet(mark)))
+    check(paste is not None and paste[1].startswith("Paste\tShift+Ins"),
+          "Shift+F10 in the open cell opens its menu on Paste, and Orca says so, with the key "
+          "that pastes in a cell, Shift+Ins, not Ctrl+V (%s)" % json.dumps(orca.wait_quiet(mark)))
     session.keys("Return")
     cells = {}
     deadline = time.monotonic() + 60
