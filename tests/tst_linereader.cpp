@@ -72,7 +72,7 @@ void TestLineReader::readsAProcessToItsEnd()
     QVERIFY(process.waitForStarted());
     int notYet = 0;
     QCOMPARE(readAll(&process, &notYet), expectedLines);
-    QVERIFY(notYet > 0); // it did not wait while it had a line to give
+    QVERIFY(notYet > 0);       // it did not wait while it had a line to give
     process.waitForFinished(); // at once: its output has ended
     QCOMPARE(process.state(), QProcess::NotRunning);
 }
