@@ -1420,8 +1420,16 @@ void TestBatch::memoryIsBoundedThroughAPipe()
     process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
     QVERIFY(process.waitForStarted());
     // The puzzles first, then the lines that are none, which can only be
-    // written once the last puzzles come back.
-    const int puzzles = 300000, junk = 2000000;
+    // written once the last puzzles come back. Under the sanitizers a run
+    // costs some ten times as much, so fewer puzzles: their runs still take
+    // far longer than the feeding of all the input, which a reader without
+    // its bound would hold in memory whole.
+#if defined(__SANITIZE_ADDRESS__)
+    const int puzzles = 20000;
+#else
+    const int puzzles = 300000;
+#endif
+    const int junk = 2000000;
     qint64 reports = 0;
     QByteArray partial, summary; // the last line begun, the last lines whole
     const auto drain = [&]() {
