@@ -39,16 +39,21 @@ QString Announcement::text() const
     return m_text->text();
 }
 
+void Announcement::forget()
+{
+    if (!window()->accessibleDescription().isEmpty())
+        window()->setAccessibleDescription(QString());
+}
+
 void Announcement::say(const QString &text)
 {
-    // The window's description changes at once: a run's hold sends it on
-    // before the notification, so that a screen reader that speaks a changed
-    // description of the window it is in (Orca) has the notification cut that
-    // short, rather than saying the text again after it.
-    window()->setAccessibleDescription(text);
     // After what a run's hold sends on: the screen reader speaks it with the
     // states it keeps current.
     AccessibleEventHold::whenSentOn(this, [this, text] {
+        // The window's description first: a screen reader that speaks a
+        // changed description of the window it is in (Orca) has the
+        // notification cut that short, rather than saying it again after it.
+        window()->setAccessibleDescription(text);
         // A screen reader speaks a notification when it is shown, so the
         // same text twice is spoken twice.
         hide();

@@ -16,7 +16,7 @@ class QLabel;
 // has neither: the text is said once, and kept). Saying a
 // new text hides it, puts the text in and shows it again, once the updates a
 // run held back have been sent on (AccessibleEventHold); the window keeps the
-// text as its accessible description until the next one.
+// text as its accessible description until the next one, or until forget().
 class Announcement : public QWidget
 {
     Q_OBJECT
@@ -30,6 +30,9 @@ public:
 
     // The text last said, or nothing.
     QString text() const;
+
+    // The window's description emptied: what was said last is over.
+    void forget();
 
 private:
     QLabel *m_text;

@@ -88,6 +88,12 @@ void TApplication::Announce(const QString &text)
     m_announcement->say(text);
 }
 
+void TApplication::clearAnnouncement()
+{
+    if (m_announcement)
+        m_announcement->forget();
+}
+
 TApplication::Reporter TApplication::setReporter(Reporter reporter)
 {
     std::swap(m_reporter, reporter);

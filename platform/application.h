@@ -52,6 +52,10 @@ public:
     // Where Am I says it again. See Announcement.
     void Announce(const QString &text);
 
+    // Ends what the last announcement said: its window's description is
+    // emptied (a new run begins, whose outcome is not known yet).
+    void clearAnnouncement();
+
     // Replaces the way a report is shown (the default is a modal message box)
     // and returns the previous one. Lets tests and the batch companion observe
     // reports without a box blocking them.

@@ -35,6 +35,9 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
     QString failedAt;
     const int filledBefore = filledCells();
     {
+        // The last run's outcome is over: a screen reader that names the
+        // window as the run takes the focus says no outcome, until the new one.
+        Application().clearAnnouncement();
         const RunHold hold;
 
         setInputsEnabled(false);

@@ -829,15 +829,19 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
     for (int n = 1; n <= 81; ++n)
         if (descriptionOf(window, n) != before[n])
             expected[cell(window, n)] = 1;
-    QCOMPARE(int(expected.size()), 39);            // the open cells
-    expected[&window] = 1;                         // its outcome, "15 vakken ingevuld, 39 open"
-    QVERIFY(descriptionUpdates(from) == expected); // none while held (nullptr)
+    QCOMPARE(int(expected.size()), 39); // the open cells
+    // The window's own description is its outcome (lastOutcomeStaysUntilTheNext).
+    const auto ofCells = [&window](std::map<QObject *, int> counted) {
+        counted.erase(&window);
+        return counted;
+    };
+    QVERIFY(ofCells(descriptionUpdates(from)) == expected); // none while held (nullptr)
     QVERIFY(qobject_cast<Announcement *>(updates.back().object));
-    // A second run changes no cell's: the window's outcome alone ("0 vakken").
+    // A second run changes no cell's.
     from = updates.size();
     window.startknop->click();
     settle();
-    QVERIFY((descriptionUpdates(from) == std::map<QObject *, int>{{&window, 1}}));
+    QVERIFY(ofCells(descriptionUpdates(from)).empty());
 }
 
 // Qt reports the control that loses the focus (disabled for the run) as
@@ -928,8 +932,9 @@ void TestAccessibility::windowIsAFrameNamedByItsTitle()
 }
 
 // The window's description is the last thing announced, until the next run
-// or "opnieuw"; it goes out before the notification, so that a screen reader
-// that says a changed description has the notification cut that short.
+// or "opnieuw"; the new one goes out just before the notification, so that a
+// screen reader that says a changed description has the notification cut
+// that short.
 void TestAccessibility::lastOutcomeStaysUntilTheNext()
 {
     Thoofdblad window;
@@ -945,15 +950,21 @@ void TestAccessibility::lastOutcomeStaysUntilTheNext()
     window.startknop->click();
     settle();
     QCOMPARE(description(), QStringLiteral("1 vak ingevuld, puzzel opgelost"));
+    // The new description just before the notification: no held update
+    // between them.
     std::size_t described = 0, shown = 0;
     for (std::size_t i = from; i < updates.size(); ++i) {
         if (updates[i].object == &window && updates[i].type == QAccessible::DescriptionChanged)
-            described = described ? described : i;
+            described = i;
         if (qobject_cast<Announcement *>(updates[i].object) &&
             updates[i].type == QAccessible::ObjectShow)
             shown = i;
     }
     QVERIFY(described && shown && described < shown);
+    for (std::size_t i = described + 1; i < shown; ++i) // the notification's own, and its label's
+        QVERIFY(updates[i].object && updates[i].object->parent() &&
+                (qobject_cast<Announcement *>(updates[i].object) ||
+                 qobject_cast<Announcement *>(updates[i].object->parent())));
     window.startknop->click();
     settle();
     QCOMPARE(description(), QStringLiteral("0 vakken ingevuld, puzzel opgelost"));

@@ -187,7 +187,10 @@ def listen():
         try:
             if event.type.startswith("object:state-changed:showing") and event.detail1 and \
                     event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                kind = "notification " + (event.source.name or event.source.description)
+                # Its text, in the label inside it.
+                texts = [event.source.getChildAtIndex(i).name
+                         for i in range(event.source.childCount)]
+                kind = "notification " + " ".join([event.source.name] + texts).strip()
                 kept.append(keeps())
             name = event.source.name
         except Exception:
@@ -742,6 +745,20 @@ def title_heard(session, orca, when):
           (when, said[1] if said else "nothing within 60 s"))
 
 
+def menu_heard(session, orca, where, entry, key):
+    """Shift+F10 in the focused cell: Orca says the menu's current entry,
+    `entry`, with the key that does it in a cell, `key` (never a Ctrl+letter,
+    which the cell drops)."""
+    mark = orca.mark()
+    pressed = now()
+    session.keys("shift+F10")
+    said = orca.wait_to_say(entry, since=mark, timeout=60)
+    row("Shift+F10 in %s" % where, pressed, said)
+    check(said is not None and said[1].startswith(entry + "\t" + key),
+          "Shift+F10 in %s opens its menu on %s, and Orca says so with %s (%s)" %
+          (where, entry, key, json.dumps(orca.wait_quiet(mark))))
+
+
 def heard(session, orca, listener, grid, filled, states, descriptions):
     check(listener.ready == ["ready", "810", "81"],
           "the caching client has read the 810 check boxes and the 81 cells (%s)" %
@@ -864,14 +881,7 @@ def heard(session, orca, listener, grid, filled, states, descriptions):
     check(orca.wait_to_say("rij 1, kolom 1", since=mark, timeout=60) is not None,
           "Tab after the run goes to the first cell, and Orca says so")
     orca.wait_quiet(mark)
-    mark = orca.mark()
-    pressed = now()
-    session.keys("shift+F10")
-    opened = orca.wait_to_say("Cut", since=mark, timeout=60)
-    row("Shift+F10 in a cell that holds a digit", pressed, opened)
-    check(opened is not None and opened[1].startswith("Cut\tShift+Del"),
-          "Shift+F10 opens the cell's menu, and Orca says its current entry, Cut, with the "
-          "key that cuts in a cell, Shift+Del (%s)" % json.dumps(orca.wait_quiet(mark)))
+    menu_heard(session, orca, "a cell that holds a digit", "Cut", "Shift+Del")
     mark = orca.mark()
     session.keys("Down")
     check(orca.wait_to_say("Copy", since=mark, timeout=60) is not None,
@@ -889,14 +899,7 @@ def heard(session, orca, listener, grid, filled, states, descriptions):
     print("figures: Tab to %s: %s" % (name, json.dumps(orca.wait_quiet(mark)[-4:])))
 
     # Its menu, and Paste: the first cell's digit.
-    mark = orca.mark()
-    pressed = now()
-    session.keys("shift+F10")
-    paste = orca.wait_to_say("Paste", since=mark, timeout=60)
-    row("Shift+F10 in an open cell, with a digit copied", pressed, paste)
-    check(paste is not None and paste[1].startswith("Paste\tShift+Ins"),
-          "Shift+F10 in the open cell opens its menu on Paste, and Orca says so, with the key "
-          "that pastes in a cell, Shift+Ins, not Ctrl+V (%s)" % json.dumps(orca.wait_quiet(mark)))
+    menu_heard(session, orca, "an open cell, with a digit copied", "Paste", "Shift+Ins")
     session.keys("Return")
     cells = {}
     deadline = time.monotonic() + 60
