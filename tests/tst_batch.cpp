@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -1410,6 +1411,15 @@ void TestBatch::memoryIsBoundedThroughAPipe()
         QSKIP("the soak tier's (VAKKENWERK_SOAK=1)");
     const QStringList arguments{QStringLiteral("--jobs"), QStringLiteral("2")};
     const QByteArray puzzle = workedexample::solution.toLatin1() + '\n'; // the cheapest run
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps what is freed aside (its quarantine, 256 MB by
+    // default) before using it again, so the peak would count every message
+    // once written; without that, the peak is what the program holds.
+    const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS",
+            asanOptions + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    const auto restore = qScopeGuard([&]() { qputenv("ASAN_OPTIONS", asanOptions); });
+#endif
     QString out, err;
     QCOMPARE(runBatchProcess(arguments, puzzle.repeated(100), &out, &err), 0);
     const qint64 baseline = peakMemory(err);
@@ -1420,8 +1430,16 @@ void TestBatch::memoryIsBoundedThroughAPipe()
     process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
     QVERIFY(process.waitForStarted());
     // The puzzles first, then the lines that are none, which can only be
-    // written once the last puzzles come back.
-    const int puzzles = 300000, junk = 2000000;
+    // written once the last puzzles come back. Under the sanitizers a run
+    // costs some ten times as much, so fewer puzzles: their runs still take
+    // far longer than the feeding of all the input, which a reader without
+    // its bound would hold in memory whole.
+#if defined(__SANITIZE_ADDRESS__)
+    const int puzzles = 20000;
+#else
+    const int puzzles = 300000;
+#endif
+    const int junk = 2000000;
     qint64 reports = 0;
     QByteArray partial, summary; // the last line begun, the last lines whole
     const auto drain = [&]() {

@@ -307,7 +307,10 @@ def wayland(arguments):
         left, top, right, bottom = box
         # Away from the window, so that no button is lit when the shots are taken.
         park = ["mousemove", "790", "590"]
-        display.run("xdotool", *park)
+        # Weston follows the pointer only once it has entered Weston's window:
+        # one mapped under a resting pointer is not told where it is, and a
+        # click would land where Weston last saw it (its launcher, at 0,0).
+        display.run("xdotool", "mousemove", "1000", "700", "sleep", "0.2", *park)
         time.sleep(0.5)
         before = display.grab("root", "weston-before.png")
         # Qt's title bar: close, maximise, minimise from the right, 18 pixels
