@@ -71,13 +71,24 @@ def main():
         puzzles = [line.split(",")[1] for line in csv if re.match(r"^[^,]*,[0-9.]{81}", line)]
     work = tempfile.mkdtemp()
     path = os.path.join(work, "puzzles.txt")
-    with open(path, "w", encoding="utf-8") as f:
-        for i in range(400):
-            f.write(puzzles[i % len(puzzles)] + "\n")
-            if i == 200:
-                f.write("no puzzle\n")
 
+    def write_puzzles(count):
+        with open(path, "w", encoding="utf-8") as f:
+            for i in range(count):
+                f.write(puzzles[i % len(puzzles)] + "\n")
+                if i == count // 2:
+                    f.write("no puzzle\n")
+
+    # Enough puzzles for the line to be redrawn a few times: 400 where a run
+    # is slow (a sanitizer build), more where that takes under a second and a
+    # half (a Release build on a fast machine).
+    count = 400
+    write_puzzles(count)
     said, out, took = run_on_terminal(batch, ["--verdict"], path)
+    if took < 1.5:
+        count = int(count * 2.0 / max(took, 0.05))
+        write_puzzles(count)
+        said, out, took = run_on_terminal(batch, ["--verdict"], path)
     frames = [piece[:-len("\x1b[K")] for piece in said.split("\r")
               if piece.endswith("\x1b[K") and FRAME.match(piece)]
     print("%d frames in %.1f s; the last: %r" % (len(frames), took, frames[-1] if frames else None))
@@ -88,23 +99,24 @@ def main():
     check(all(FRAME.match(frame).group(5) for frame in frames),
           "the time left is said, for input from a file")
     done = [int(FRAME.match(frame).group(1)) for frame in frames]
-    check(done == sorted(done) and done[-1] <= 400, "puzzles done only grow")
+    check(done == sorted(done) and done[-1] <= count, "puzzles done only grow")
     counts = [FRAME.match(frame).groups() for frame in frames]
     check(all(int(c[0]) == int(c[5]) + int(c[6]) + int(c[7]) for c in counts),
           "solved, open and no solution add up to the puzzles done")
     # What is not a puzzle and the summary each begin a line of their own:
     # the progress line is cleared before them.
-    for what, pattern in (("the message", "line 202: not a puzzle"),
+    for what, pattern in (("the message", "line %d: not a puzzle" % (count // 2 + 2)),
                           ("the summary", "puzzles read: ")):
         at = said.find(pattern)
         check(at > 0 and said[:at].endswith("\r\x1b[K"),
               "the line is cleared before %s (%r)" % (what, said[max(0, at - 30):at + 20]))
     summary = SUMMARY.search(said)
-    check(summary and summary.group(1) == "400", "the summary counts all 400 puzzles")
+    check(summary and summary.group(1) == str(count),
+          "the summary counts all %d puzzles" % count)
     check(said.endswith("KiB\r\n") or said.endswith("KiB\n"), "nothing follows the summary")
 
     with open(os.path.join(work, "few.txt"), "w", encoding="utf-8") as f:
-        f.write("\n".join(puzzles) + "\n")
+        f.write("".join(puzzles[i % len(puzzles)] + "\n" for i in range(count)))
     narrow, _, _ = run_on_terminal(batch, ["--verdict"], os.path.join(work, "few.txt"), 30)
     cut = [piece[:-len("\x1b[K")] for piece in narrow.split("\r") if piece.endswith("\x1b[K")]
     check(cut and all(len(frame) < 30 for frame in cut) and any(len(frame) == 29 for frame in cut),
@@ -113,7 +125,7 @@ def main():
     quiet, quiet_out, _ = run_on_terminal(batch, ["--verdict", "--no-progress"], path)
     check("\r" not in quiet.replace("\r\n", "\n") and "\x1b" not in quiet,
           "--no-progress: no progress on a terminal")
-    check(quiet_out == out and out.count(b"\n") == 400,
+    check(quiet_out == out and out.count(b"\n") == count,
           "the output is the same with and without the progress line")
 
     with open(path, "rb") as given:
