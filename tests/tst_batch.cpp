@@ -1269,7 +1269,10 @@ void TestBatch::stopSignalEndsTheRunCleanly()
                  !err.contains(QStringLiteral(": not run: worker")),
              qPrintable(err));
     const QList<qint64> counts = summaryCounts(err);
-    QVERIFY2(counts.size() == 4 && counts[2] == written.size() && counts[3] == 0, qPrintable(err));
+    // What was read and not run (read ahead, or handed to a worker) is not run.
+    QVERIFY2(counts.size() == 4 && counts[2] == written.size() &&
+                 counts[0] == counts[1] + counts[3],
+             qPrintable(err));
 
     // Going on there, appended.
     QString restOut, restErr;

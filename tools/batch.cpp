@@ -105,8 +105,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     const QCommandLineOption gridOption(
         QStringLiteral("grid"),
         QStringLiteral("Print each result as a 9-line grid and a verdict as a '#' comment "
-                       "(solved, N open, contradictory, or no solution: an open cell with no "
-                       "candidate left, or a digit with no place left in a row, column or box), "
+                       "(solved, N open, or no solution: a digit twice in a row, column or box, "
+                       "an open cell with no candidate left, or a digit with no place left in a "
+                       "row, column or box), "
                        "for a person to read; the output reads back as input."));
     parser.addOption(gridOption);
     const QCommandLineOption verdictOption(
@@ -831,6 +832,11 @@ int summarise(Tally &tally, QIODevice *err)
         complain(err, QStringLiteral("stopped by %1: %2").arg(signalName(tally.stopSignal), upTo));
     else if (!tally.ioError.isEmpty() || tally.gaveUp)
         complain(err, upTo);
+    // A run that stopped short leaves puzzles it had read and not run (read
+    // ahead, handed out): they are not run as well, so that what was read is
+    // what ran and what did not.
+    if (tally.stopSignal != 0 || !tally.ioError.isEmpty() || tally.gaveUp)
+        tally.notRun = int(tally.read - tally.ran);
     QString line =
         QStringLiteral("puzzles read: %1, run: %2, written: %3, not run: %4, filled completely: "
                        "%5, contradictory: %6, no solution: %7")
