@@ -32,8 +32,8 @@ fail() {
 }
 
 desktop-file-validate "$entry" || fail "desktop-file-validate reports errors"
-# GIO appends the file to an Exec line without a field code; the
-# specification passes nothing there, and other launchers follow it.
+# GIO appends the file to an Exec line without a field code, but other
+# launchers pass nothing there: the entry has to ask for the file with %f.
 grep -qx 'Exec=vakkenwerk %f' "$entry" || fail "Exec does not take the file (%f): $(grep '^Exec=' "$entry")"
 
 name=$(basename "$entry")
