@@ -216,11 +216,20 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
 
 // Input
 
+namespace {
+
+// The inputs in the order they are read: the FILEs, or standard input ("-").
+QStringList inputsOf(const Options &options)
+{
+    return options.files.isEmpty() ? QStringList{QStringLiteral("-")} : options.files;
+}
+
+} // namespace
+
 Input::Input(const Options &options, const Streams &streams)
     : m_options(options), m_streams(streams)
 {
-    const QStringList files =
-        m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
+    const QStringList files = inputsOf(m_options);
     const auto *in = dynamic_cast<const FileDescriptorDevice *>(m_streams.in);
     for (const QString &file : files) {
         struct stat status;
@@ -278,8 +287,7 @@ int Input::descriptor() const
 
 bool Input::openNext()
 {
-    const QStringList files =
-        m_options.files.isEmpty() ? QStringList{QStringLiteral("-")} : m_options.files;
+    const QStringList files = inputsOf(m_options);
     while (m_nextFile < files.size()) {
         m_input = m_nextFile;
         const QString file = files.at(m_nextFile++);
