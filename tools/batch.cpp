@@ -836,14 +836,15 @@ int summarise(Tally &tally, QIODevice *err)
             .arg(tally.writtenUpTo.contains(u':') ? tally.writtenUpTo
                                                   : QStringLiteral("line ") + tally.writtenUpTo,
                  tally.writtenUpTo);
+    const bool stoppedShort = tally.stopSignal != 0 || !tally.ioError.isEmpty() || tally.gaveUp;
     if (tally.stopSignal != 0)
         complain(err, QStringLiteral("stopped by %1: %2").arg(signalName(tally.stopSignal), upTo));
-    else if (!tally.ioError.isEmpty() || tally.gaveUp)
+    else if (stoppedShort)
         complain(err, upTo);
     // A run that stopped short leaves puzzles it had read and not run (read
     // ahead, handed out): they are not run as well, so that what was read is
     // what ran and what did not.
-    if (tally.stopSignal != 0 || !tally.ioError.isEmpty() || tally.gaveUp)
+    if (stoppedShort)
         tally.notRun = int(tally.read - tally.ran);
     QString line =
         QStringLiteral("puzzles read: %1, run: %2, written: %3, not run: %4, filled completely: "
