@@ -718,6 +718,8 @@ void TestBatch::commandLine_data()
     QTest::newRow("from line 0")    << QStringList{"--from", "0"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not '0'\n" << false;
     QTest::newRow("from, no file")  << QStringList{"--from", ":3"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not ':3'\n" << false;
     QTest::newRow("from a file not named") << QStringList{"--from", "b.txt:3", "-"} << 2 << "" << "vakkenwerk-batch: --from names 'b.txt', which is not one of the FILEs\n" << false;
+    QTest::newRow("from, control characters") << QStringList{"--from", "\x1b[2J"} << 2 << "" << "vakkenwerk-batch: --from takes a line number or FILE:LINE, not '\\u001b[2J'\n" << false;
+    QTest::newRow("from a file with a control character") << QStringList{"--from", "b\x07.txt:3", "-"} << 2 << "" << "vakkenwerk-batch: --from names 'b\\u0007.txt', which is not one of the FILEs\n" << false;
     QTest::newRow("from standard input's line") << QStringList{"--from", "(standard input):1", "-"} << 0 << workedexample::solution << "*" << false;
     // clang-format on
 }

@@ -177,9 +177,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
         bool isLine = false;
         options.fromLine = from.mid(colon + 1).toLongLong(&isLine);
         if (!isLine || options.fromLine < 1 || (colon >= 0 && file.isEmpty())) {
-            cli::complain(
-                program,
-                QStringLiteral("--from takes a line number or FILE:LINE, not '%1'").arg(from));
+            cli::complain(program,
+                          QStringLiteral("--from takes a line number or FILE:LINE, not '%1'")
+                              .arg(shownInMessage(from)));
             return cli::badUsage;
         }
         if (!file.isEmpty()) {
@@ -189,9 +189,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
                     (options.files[i] == u"-" && file == u"(standard input)"))
                     options.fromInput = i;
             if (options.fromInput < 0) {
-                cli::complain(
-                    program,
-                    QStringLiteral("--from names '%1', which is not one of the FILEs").arg(file));
+                cli::complain(program,
+                              QStringLiteral("--from names '%1', which is not one of the FILEs")
+                                  .arg(shownInMessage(file)));
                 return cli::badUsage;
             }
         }
