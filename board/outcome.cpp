@@ -23,6 +23,14 @@ int digitAt(const QStringList &cells, int row, int column)
     return digitOf(cells.value(cellNumber(row, column) - 1));
 }
 
+// The candidates ticked in the window.
+CandidateSet candidatesOf(const Thoofdblad &window)
+{
+    return [&window](int row, int column, int digit) {
+        return candidate(window, row, column, digit)->isChecked();
+    };
+}
+
 } // namespace
 
 std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet &candidate)
@@ -59,9 +67,7 @@ std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet
 
 std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window)
 {
-    return firstDeadEnd(cellTexts(window), [&window](int row, int column, int digit) {
-        return candidate(window, row, column, digit)->isChecked();
-    });
+    return firstDeadEnd(cellTexts(window), candidatesOf(window));
 }
 
 QString deadEndText(const DeadEnd &deadEnd)
@@ -149,11 +155,8 @@ Verdict verdict(const Thoofdblad &window, int filledBefore, bool runReported)
     verdict.open = openCells(window);
     verdict.filled = 81 - verdict.open - filledBefore;
     verdict.repeat = firstRepeat(cells);
-    if (!verdict.repeat && !runReported) {
-        verdict.deadEnd = firstDeadEnd(cells, [&window](int row, int column, int digit) {
-            return candidate(window, row, column, digit)->isChecked();
-        });
-    }
+    if (!verdict.repeat && !runReported)
+        verdict.deadEnd = firstDeadEnd(cells, candidatesOf(window));
     return verdict;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <variant>
 
 namespace {
@@ -22,10 +23,12 @@ namespace {
 // error in *out and *err. The command line is read as the program reads it,
 // its answers and complaints written to the standard streams (here taken
 // from the test for the time), as if the program had been started with
-// `closed` closed.
-[[maybe_unused]] int runInProcess(const QStringList &arguments, const QByteArray &input,
-                                  QString *out, QString *err, QIODevice *output = nullptr,
-                                  int chunk = 0, const cli::ClosedStreams &closed = {})
+// `closed` closed. `adjust`, where given, changes the options read and the
+// streams before the run.
+[[maybe_unused]] int
+runInProcess(const QStringList &arguments, const QByteArray &input, QString *out, QString *err,
+             QIODevice *output = nullptr, int chunk = 0, const cli::ClosedStreams &closed = {},
+             const std::function<void(batch::Options &, batch::Streams &)> &adjust = {})
 {
     QByteArray in = input;
     QBuffer inBuffer(&in);
@@ -50,6 +53,8 @@ namespace {
         return *status;
     if (chunk > 0)
         std::get<batch::Options>(options).chunk = chunk;
+    if (adjust)
+        adjust(std::get<batch::Options>(options), streams);
     batch::Tally tally = batch::run(std::get<batch::Options>(options), streams);
     const int status = batch::summarise(tally, &errBuffer);
     *out = QString::fromUtf8(answered + outBuffer.data());

@@ -10,7 +10,6 @@
 #include "testmain.h"
 #include "tools/batch.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,34 +74,17 @@ QString inEnglish(QString spoken)
     return spoken;
 }
 
-// Runs the batch companion in this process as runInProcess does, saying its
+// Runs the batch companion in this process (runInProcess), saying its
 // progress as often as it can: the error stream a terminal or not.
 int runSayingProgress(const QStringList &arguments, const QByteArray &input, bool errTerminal,
                       QString *out, QString *err)
 {
-    auto options =
-        batch::readCommandLine(QStringList{QStringLiteral("vakkenwerk-batch")} + arguments);
-    if (!std::holds_alternative<batch::Options>(options))
-        return -1;
-    batch::Options &chosen = std::get<batch::Options>(options);
-    chosen.redrawMilliseconds = 0;
-    chosen.plainLineMilliseconds = 0;
-    QByteArray in = input;
-    QBuffer inBuffer(&in), outBuffer, errBuffer;
-    inBuffer.open(QIODevice::ReadOnly);
-    outBuffer.open(QIODevice::WriteOnly);
-    errBuffer.open(QIODevice::WriteOnly);
-    batch::Streams streams;
-    streams.in = &inBuffer;
-    streams.out = &outBuffer;
-    streams.err = &errBuffer;
-    streams.errTerminal = errTerminal;
-    streams.workerProgram = QStringLiteral(VAKKENWERK_BATCH);
-    batch::Tally tally = batch::run(chosen, streams);
-    const int status = batch::summarise(tally, &errBuffer);
-    *out = QString::fromUtf8(outBuffer.data());
-    *err = QString::fromUtf8(errBuffer.data());
-    return status;
+    return runInProcess(arguments, input, out, err, nullptr, 0, {},
+                        [errTerminal](batch::Options &options, batch::Streams &streams) {
+                            options.redrawMilliseconds = 0;
+                            options.plainLineMilliseconds = 0;
+                            streams.errTerminal = errTerminal;
+                        });
 }
 
 } // namespace

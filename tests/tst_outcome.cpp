@@ -297,15 +297,15 @@ void TestOutcome::oneWrongGivenIsNoSolutionWhereADeadEndIs()
         QString givens = p.givens;
         givens[i] = wrong;
 
+        const int given = int(81 - givens.count(u'.'));
         QVERIFY(enter(window, givens));
         window.startknop->click();
         const QString own = ownDeadEnd(cellsText(window), candidatesText(window));
         const int open = int(cellsText(window).count(u'.'));
-        const QString expected =
-            QStringLiteral("%1 filled, ").arg(81 - open - int(81 - givens.count(u'.'))) +
-            (own.isEmpty() ? QStringLiteral("%1 open").arg(open)
-                           : QStringLiteral("no solution: ") + own);
-        const board::Verdict got = board::verdict(window, int(81 - givens.count(u'.')));
+        const QString expected = QStringLiteral("%1 filled, ").arg(81 - open - given) +
+                                 (own.isEmpty() ? QStringLiteral("%1 open").arg(open)
+                                                : QStringLiteral("no solution: ") + own);
+        const board::Verdict got = board::verdict(window, given);
         if (got.text() != expected)
             qWarning("puzzle %s", qPrintable(givens));
         QCOMPARE(got.text(), expected);
