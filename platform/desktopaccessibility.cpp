@@ -64,12 +64,12 @@ public Q_SLOTS:
 
 } // namespace
 
-bool DesktopAccessibility::readStatusAgain()
+void DesktopAccessibility::readStatusAgain()
 {
     QSpiAccessibleBridge *spi = bridge();
     DBusConnection *connection = spi ? spi->*memberOf(BridgeConnection{}) : nullptr;
     if (!connection)
-        return false;
+        return;
     // What Qt 6.4 does when the accessibility bus appears: read the status,
     // and join the bus (or leave it) when it says otherwise than before.
     QMetaObject::invokeMethod(connection, "serviceRegistered");
@@ -79,7 +79,6 @@ bool DesktopAccessibility::readStatusAgain()
     // never told, and no later reading differs. Told here.
     if (connection->isEnabled() && !QAccessible::isActive() && spi->dBusConnection().isConnected())
         spi->enabledChanged(true);
-    return true;
 }
 
 void DesktopAccessibility::followDesktopStatus()

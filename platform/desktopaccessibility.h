@@ -20,7 +20,7 @@ namespace DesktopAccessibility {
 void followDesktopStatus();
 
 // Has the bridge read the desktop's status again now (what a change of the
-// status does). Gives false where there is no bridge to ask.
-bool readStatusAgain();
+// status does); nothing where there is no bridge to ask.
+void readStatusAgain();
 
 } // namespace DesktopAccessibility
