@@ -3,7 +3,7 @@
 #include "board/boardio.h"
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
-#include "platform/characters.h"
+#include "platform/qt/characters.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "platform/edit.h"
+#include "platform/qt/edit.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 

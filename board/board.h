@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/componentname.h"
+#include "platform/qt/componentname.h"
 
 // Numbering and naming of the board store's controls.
 //

@@ -2,8 +2,8 @@
 
 #include "board/board.h"
 #include "board/group.h"
-#include "platform/characters.h"
-#include "platform/checkbox.h"
+#include "platform/qt/characters.h"
+#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>

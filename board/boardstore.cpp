@@ -3,8 +3,8 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
-#include "platform/checkbox.h"
-#include "platform/conversions.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/conversions.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>

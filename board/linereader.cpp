@@ -1,6 +1,6 @@
 #include "board/linereader.h"
 
-#include "platform/characters.h"
+#include "platform/qt/characters.h"
 
 #include <algorithm>
 #include <cerrno>

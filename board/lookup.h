@@ -5,7 +5,7 @@
 // found in the matching current control. Included by every file that uses them.
 
 #include "board/board.h"
-#include "platform/checkbox.h"
+#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>

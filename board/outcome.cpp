@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "platform/checkbox.h"
+#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "board/puzzlereader.h"
 
 #include "board/boardio.h"
-#include "platform/characters.h"
+#include "platform/qt/characters.h"
 
 #include <algorithm>
 #include <utility>

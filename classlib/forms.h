@@ -200,7 +200,8 @@ public:
 
 protected:
     friend class RunHold;
-    // A RunHold begins and ends (RunHold::holding() is already true in both).
+    // The outermost RunHold begins (holding() is true by then) and ends
+    // (holding() is false again).
     virtual void BeginHold(RunHold::Announcing /*announcing*/) {}
     virtual void EndHold(RunHold::Announcing /*announcing*/) {}
 

@@ -4,8 +4,8 @@
 #include "board/board.h"
 #include "board/group.h"
 #include "board/lookup.h"
-#include "platform/checkbox.h"
-#include "platform/conversions.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/conversions.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
 

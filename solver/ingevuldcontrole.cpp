@@ -3,7 +3,7 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
-#include "platform/checkbox.h"
+#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
 
 #include <QLineEdit>

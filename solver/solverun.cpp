@@ -1,9 +1,9 @@
 // The solve run behind "starten".
 
 #include "board/lookup.h"
-#include "platform/application.h"
-#include "platform/exception.h"
-#include "platform/runhold.h"
+#include "platform/qt/application.h"
+#include "platform/qt/exception.h"
+#include "platform/qt/runhold.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
 

@@ -1,6 +1,6 @@
 #include "startup/cli.h"
 
-#include "platform/characters.h"
+#include "platform/qt/characters.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

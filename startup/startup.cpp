@@ -1,6 +1,6 @@
 #include "startup/startup.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
 #include <QGuiApplication>
 

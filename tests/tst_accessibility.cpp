@@ -4,14 +4,14 @@
 // that keeps the states it read stays right), and the cells in reading order
 // in the accessibility tree.
 
-#include "platform/accessibleeventhold.h"
-#include "platform/accessiblestates.h"
-#include "platform/announcement.h"
-#include "platform/application.h"
-#include "platform/checkbox.h"
-#include "platform/checkboxpanel.h"
-#include "platform/edit.h"
-#include "platform/runhold.h"
+#include "platform/qt/accessibleeventhold.h"
+#include "platform/qt/accessiblestates.h"
+#include "platform/qt/announcement.h"
+#include "platform/qt/application.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxpanel.h"
+#include "platform/qt/edit.h"
+#include "platform/qt/runhold.h"
 #include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"

@@ -9,9 +9,9 @@
 // program's reading of the characters is held to Unicode's own test of them
 // (GraphemeBreakTest.txt).
 
-#include "platform/characters.h"
-#include "platform/edit.h"
-#include "platform/runhold.h"
+#include "platform/qt/characters.h"
+#include "platform/qt/edit.h"
+#include "platform/qt/runhold.h"
 #include "testmain.h"
 
 #include <QAccessible>

@@ -3,10 +3,10 @@
 // that arrive while a run holds the window, accessible names, and where the
 // window goes on a small screen, with its frame.
 
-#include "platform/application.h"
-#include "platform/checkboxpanel.h"
-#include "platform/edit.h"
-#include "platform/windowplacement.h"
+#include "platform/qt/application.h"
+#include "platform/qt/checkboxpanel.h"
+#include "platform/qt/edit.h"
+#include "platform/qt/windowplacement.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"

@@ -1,7 +1,7 @@
 // Fill-in propagation: one pass that carries placed digits into the
 // candidate grid.
 
-#include "platform/exception.h"
+#include "platform/qt/exception.h"
 #include "testboard.h"
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
 // The solve run behind "starten": locking, 81 passes, unlocking, and the
 // conversion error path.
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"

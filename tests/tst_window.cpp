@@ -1,9 +1,9 @@
 // The main window: layout, look (under a dark theme too), key filter, keyboard
 // order, buttons, and a maximise that leaves it as it is.
 
-#include "platform/application.h"
-#include "platform/checkboxpanel.h"
-#include "platform/edit.h"
+#include "platform/qt/application.h"
+#include "platform/qt/checkboxpanel.h"
+#include "platform/qt/edit.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"

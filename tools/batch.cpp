@@ -5,8 +5,8 @@
 
 #include "board/boardio.h"
 #include "board/outcome.h"
-#include "platform/application.h"
-#include "platform/characters.h"
+#include "platform/qt/application.h"
+#include "platform/qt/characters.h"
 #include "tools/batchparts.h"
 #include "tools/batchprogress.h"
 #include "tools/runexplainer.h"

@@ -6,7 +6,7 @@
 // other.
 
 #include "board/outcome.h"
-#include "platform/application.h"
+#include "platform/qt/application.h"
 #include "tools/batch.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "board/boardio.h"
 #include "board/group.h"
 
-#include "platform/checkbox.h"
+#include "platform/qt/checkbox.h"
 
 RunExplainer::RunExplainer(Thoofdblad &window) : m_window(window)
 {

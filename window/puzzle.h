@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/group.h"
-#include "platform/button.h"
-#include "platform/edit.h"
-#include "platform/form.h"
+#include "platform/qt/button.h"
+#include "platform/qt/edit.h"
+#include "platform/qt/form.h"
 
 #include <QAccessible>
 #include <QChar>

@@ -13,7 +13,7 @@
 // the X server.
 
 #include "board/boardio.h"
-#include "platform/application.h"
+#include "platform/qt/application.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"
 

@@ -1,7 +1,7 @@
-#include "platform/button.h"
+#include "platform/qt/button.h"
 
-#include "platform/application.h"
-#include "platform/runhold.h"
+#include "platform/qt/application.h"
+#include "platform/qt/runhold.h"
 
 #include <QKeyEvent>
 

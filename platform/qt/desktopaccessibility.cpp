@@ -1,4 +1,4 @@
-#include "platform/desktopaccessibility.h"
+#include "platform/qt/desktopaccessibility.h"
 
 #include <QAccessible>
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
-#include "platform/form.h"
+#include "platform/qt/form.h"
 
-#include "platform/checkbox.h"
-#include "platform/checkboxpanel.h"
-#include "platform/windowplacement.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxpanel.h"
+#include "platform/qt/windowplacement.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,12 +1,12 @@
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
-#include "platform/accessibleeventhold.h"
-#include "platform/announcement.h"
-#include "platform/classicstyle.h"
-#include "platform/contextmenukey.h"
-#include "platform/desktopaccessibility.h"
-#include "platform/exception.h"
-#include "platform/formaccessible.h"
+#include "platform/qt/accessibleeventhold.h"
+#include "platform/qt/announcement.h"
+#include "platform/qt/classicstyle.h"
+#include "platform/qt/contextmenukey.h"
+#include "platform/qt/desktopaccessibility.h"
+#include "platform/qt/exception.h"
+#include "platform/qt/formaccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

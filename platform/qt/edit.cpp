@@ -1,9 +1,9 @@
-#include "platform/edit.h"
+#include "platform/qt/edit.h"
 
-#include "platform/application.h"
-#include "platform/characters.h"
-#include "platform/form.h"
-#include "platform/runhold.h"
+#include "platform/qt/application.h"
+#include "platform/qt/characters.h"
+#include "platform/qt/form.h"
+#include "platform/qt/runhold.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

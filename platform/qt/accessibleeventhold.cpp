@@ -1,9 +1,9 @@
-#include "platform/accessibleeventhold.h"
+#include "platform/qt/accessibleeventhold.h"
 
-#include "platform/accessiblestates.h"
-#include "platform/checkbox.h"
-#include "platform/checkboxaccessible.h"
-#include "platform/runhold.h"
+#include "platform/qt/accessiblestates.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxaccessible.h"
+#include "platform/qt/runhold.h"
 
 #include <QAccessibleEvent>
 #include <QWidget>

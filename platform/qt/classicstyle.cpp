@@ -1,4 +1,4 @@
-#include "platform/classicstyle.h"
+#include "platform/qt/classicstyle.h"
 
 #include <QPainter>
 #include <QStyleFactory>

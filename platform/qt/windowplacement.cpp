@@ -1,6 +1,6 @@
-#include "platform/windowplacement.h"
+#include "platform/qt/windowplacement.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "platform/announcement.h"
+#include "platform/qt/announcement.h"
 
-#include "platform/accessibleeventhold.h"
+#include "platform/qt/accessibleeventhold.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

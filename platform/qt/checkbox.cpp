@@ -1,6 +1,6 @@
-#include "platform/checkbox.h"
+#include "platform/qt/checkbox.h"
 
-#include "platform/checkboxpanel.h"
+#include "platform/qt/checkboxpanel.h"
 
 TCheckBox::TCheckBox(TCheckBoxPanel *panel, const QRect &place)
     : QObject(panel), m_panel(panel), m_place(place), m_index(panel->add(this))

@@ -1,4 +1,4 @@
-#include "platform/componentindex.h"
+#include "platform/qt/componentindex.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "platform/conversions.h"
+#include "platform/qt/conversions.h"
 
-#include "platform/exception.h"
+#include "platform/qt/exception.h"
 
 #include <limits>
 

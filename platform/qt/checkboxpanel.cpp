@@ -1,7 +1,7 @@
-#include "platform/checkboxpanel.h"
+#include "platform/qt/checkboxpanel.h"
 
-#include "platform/checkbox.h"
-#include "platform/checkboxpanelaccessible.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxpanelaccessible.h"
 
 #include <QPaintEvent>
 #include <QPainter>

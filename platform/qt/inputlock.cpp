@@ -1,4 +1,4 @@
-#include "platform/inputlock.h"
+#include "platform/qt/inputlock.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "platform/characters.h"
+#include "platform/qt/characters.h"
 
 #include <algorithm>
 #include <cstdint>

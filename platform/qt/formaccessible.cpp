@@ -1,4 +1,4 @@
-#include "platform/formaccessible.h"
+#include "platform/qt/formaccessible.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/accessibleeventhold.h"
-#include "platform/inputlock.h"
+#include "platform/qt/accessibleeventhold.h"
+#include "platform/qt/inputlock.h"
 
 // What a handler takes while it holds the application's one thread (a solve
 // run, the reset): for as long as it lives, clicks and keys are dropped

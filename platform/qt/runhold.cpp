@@ -1,6 +1,6 @@
-#include "platform/runhold.h"
+#include "platform/qt/runhold.h"
 
-#include "platform/accessibleeventhold.h"
+#include "platform/qt/accessibleeventhold.h"
 
 namespace {
 int livingHolds = 0;

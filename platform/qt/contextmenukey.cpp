@@ -1,4 +1,4 @@
-#include "platform/contextmenukey.h"
+#include "platform/qt/contextmenukey.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/componentindex.h"
+#include "platform/qt/componentindex.h"
 
 class TCheckBox;
 class TCheckBoxPanel;

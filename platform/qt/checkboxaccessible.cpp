@@ -1,7 +1,7 @@
-#include "platform/checkboxaccessible.h"
+#include "platform/qt/checkboxaccessible.h"
 
-#include "platform/checkbox.h"
-#include "platform/checkboxpanel.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxpanel.h"
 
 #include <QWidget>
 #include <QWindow>

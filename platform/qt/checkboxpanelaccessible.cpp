@@ -1,8 +1,8 @@
-#include "platform/checkboxpanelaccessible.h"
+#include "platform/qt/checkboxpanelaccessible.h"
 
-#include "platform/checkbox.h"
-#include "platform/checkboxaccessible.h"
-#include "platform/checkboxpanel.h"
+#include "platform/qt/checkbox.h"
+#include "platform/qt/checkboxaccessible.h"
+#include "platform/qt/checkboxpanel.h"
 
 CheckBoxPanelAccessible::CheckBoxPanelAccessible(TCheckBoxPanel *panel) : QAccessibleWidget(panel)
 {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "classlib/sysutils.h"
+
+
+#include <cassert>
+#include <cstring>
+
+// A control's name composed of a prefix and the decimal text of a number, as
+// IntToStr writes it (u"checkbox" and 1013 give "checkbox1013"). It is built on
+// the stack: composing a name allocates nothing, which matters because the
+// solver composes hundreds of thousands of them in one run.
+class ComponentName
+{
+public:
+    ComponentName(StringView prefix, int number)
+    {
+        assert(prefix.size() <= size_t(maxPrefix));
+        // Written from the end of the buffer back: the digits, two at a time,
+        // then the sign and the prefix. The numbers of the window's controls
+        // (1 to 9999) take a straight way.
+        char16_t *begin = m_chars + capacity;
+        if (static_cast<unsigned>(number) - 1 < 9999u) {
+            const unsigned n = static_cast<unsigned>(number);
+            if (n >= 1000) {
+                begin -= 4;
+                std::memcpy(begin, digitPairs + 2 * (n / 100), 2 * sizeof(char16_t));
+                std::memcpy(begin + 2, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+            } else if (n >= 100) {
+                begin -= 3;
+                begin[0] = static_cast<char16_t>(u'0' + n / 100);
+                std::memcpy(begin + 1, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+            } else if (n >= 10) {
+                begin -= 2;
+                std::memcpy(begin, digitPairs + 2 * n, 2 * sizeof(char16_t));
+            } else {
+                *--begin = static_cast<char16_t>(u'0' + n);
+            }
+        } else {
+            begin = writeNumber(begin, number);
+        }
+        begin -= static_cast<std::ptrdiff_t>(prefix.size());
+        std::memcpy(begin, prefix.data(), prefix.size() * sizeof(char16_t));
+        m_begin = static_cast<int>(begin - m_chars);
+    }
+
+    StringView view() const
+    {
+        return StringView(m_chars + m_begin, static_cast<size_t>(capacity - m_begin));
+    }
+    operator StringView() const { return view(); }
+    String toString() const { return String(view()); }
+
+private:
+    // Writes the decimal text of any `number` so that it ends just before
+    // `end`; returns where it begins.
+    static char16_t *writeNumber(char16_t *end, int number)
+    {
+        char16_t *begin = end;
+        unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
+        while (magnitude >= 100) {
+            begin -= 2;
+            std::memcpy(begin, digitPairs + 2 * (magnitude % 100), 2 * sizeof(char16_t));
+            magnitude /= 100;
+        }
+        if (magnitude >= 10) {
+            begin -= 2;
+            std::memcpy(begin, digitPairs + 2 * magnitude, 2 * sizeof(char16_t));
+        } else {
+            *--begin = static_cast<char16_t>(u'0' + magnitude);
+        }
+        if (number < 0)
+            *--begin = u'-';
+        return begin;
+    }
+
+    // "00", "01", .. "99" one after the other.
+    static constexpr char16_t digitPairs[] = u"00010203040506070809"
+                                             u"10111213141516171819"
+                                             u"20212223242526272829"
+                                             u"30313233343536373839"
+                                             u"40414243444546474849"
+                                             u"50515253545556575859"
+                                             u"60616263646566676869"
+                                             u"70717273747576777879"
+                                             u"80818283848586878889"
+                                             u"90919293949596979899";
+    static constexpr int maxPrefix = 16;            // the longest used here is 8
+    static constexpr int capacity = maxPrefix + 11; // a sign and ten digits
+    char16_t m_chars[capacity];
+    int m_begin; // the name is m_chars[m_begin] up to the end
+};
