@@ -93,7 +93,16 @@ public:
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
-    TComponent *FindComponent(StringView name) const { return m_components.find(name); }
+    TComponent *FindComponent(StringView name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
+#endif
+        return m_components.find(name);
+    }
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+    static void noteLookup(StringView name);
+#endif
 
     void Show() { m_peer->Show(); }
     void Close() { m_peer->Close(); }
