@@ -2,9 +2,9 @@
 // a control lookup and an insertion far past the end of a cell.
 
 #include "board/board.h"
-#include "platform/qt/peers.h"
 #include "board/boardio.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 

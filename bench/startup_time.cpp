@@ -4,8 +4,8 @@
 // bench/startup.sh) adds loading and tear-down.
 
 #include "app/commandline.h"
-#include "platform/qt/peers.h"
 #include "countuptohere.h"
+#include "platform/qt/peers.h"
 #include "startup/messages.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"

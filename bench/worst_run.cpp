@@ -15,8 +15,8 @@
 // bench/anchors.sh runs both and prints the ratio.
 
 #include "board/board.h"
-#include "platform/qt/peers.h"
 #include "board/boardio.h"
+#include "platform/qt/peers.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 #include "worstboard.h"

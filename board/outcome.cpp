@@ -31,8 +31,7 @@ CandidateSet candidatesOf(const Thoofdblad &window)
 
 } // namespace
 
-std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells,
-                                    const CandidateSet &candidate)
+std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells, const CandidateSet &candidate)
 {
     const auto open = [&cells](int row, int column) { return digitAt(cells, row, column) == 0; };
     for (int row = 1; row <= 9; ++row) {
@@ -131,7 +130,8 @@ String Verdict::text() const
 
 String Verdict::spoken() const
 {
-    const String text = IntToStr(filled) + (filled == 1 ? u" vak ingevuld, " : u" vakken ingevuld, ");
+    const String text =
+        IntToStr(filled) + (filled == 1 ? u" vak ingevuld, " : u" vakken ingevuld, ");
     if (repeat)
         return text + u"geen oplossing: " + repeatSpoken(*repeat);
     if (deadEnd)

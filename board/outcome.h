@@ -42,7 +42,8 @@ using CandidateSet = std::function<bool(int row, int column, int digit)>;
 // The first dead end of a board given as its 81 cell texts and its candidates:
 // cells before digits; the cells in reading order; the digits by group (rows 1
 // to 9, then columns, then boxes) and within a group from 1 to 9.
-std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells, const CandidateSet &candidate);
+std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells,
+                                    const CandidateSet &candidate);
 
 // The first dead end of the window's board.
 std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window);

@@ -35,15 +35,13 @@ TApplication &Application()
     return *theApplication;
 }
 
-TForm::TForm(String name)
-    : TComponent(std::move(name)), m_peer(Application().CreateFormPeer(*this))
+TForm::TForm(String name) : TComponent(std::move(name)), m_peer(Application().CreateFormPeer(*this))
 {
 }
 
 TForm::~TForm() = default;
 
-TPanel *TForm::CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font,
-                           bool onlyInView)
+TPanel *TForm::CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font, bool onlyInView)
 {
     return m_peer->CreatePanel(area, kind, font, onlyInView);
 }

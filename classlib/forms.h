@@ -104,15 +104,27 @@ public:
     static void noteLookup(StringView name);
 #endif
 
-    void Show() { m_peer->Show(); }
-    void Close() { m_peer->Close(); }
+    void Show()
+    {
+        m_peer->Show();
+    }
+    void Close()
+    {
+        m_peer->Close();
+    }
 
     // What shows the window: the platform's, for the platform's own use.
-    TFormPeer &Peer() const { return *m_peer; }
+    TFormPeer &Peer() const
+    {
+        return *m_peer;
+    }
 
     // Asked by the peer before the window closes (OnCloseQuery): false keeps
     // it open.
-    virtual bool CloseQuery() { return true; }
+    virtual bool CloseQuery()
+    {
+        return true;
+    }
     // Told by the peer when a screen reader (or another accessibility client)
     // has come, after the window was made.
     virtual void AccessibilityActivated() {}
@@ -126,7 +138,10 @@ protected:
     TButton *CreateButton(String name, const TBounds &place, StringView caption);
     TLabel *CreateLabel(String name, const TBounds &place, StringView caption, TColor color);
 
-    template <class Change> void ChangeAtOnce(Change &&change) { m_peer->ChangeAtOnce(change); }
+    template <class Change> void ChangeAtOnce(Change &&change)
+    {
+        m_peer->ChangeAtOnce(change);
+    }
 
 private:
     std::unique_ptr<TFormPeer> m_peer;

@@ -13,12 +13,13 @@ class ReportCatcher
 public:
     ReportCatcher()
     {
-        m_previous = qtApplication().setReporter([this](const QString &caption, const QString &text) {
-            reports << caption + u'|' + text;
-            texts << text;
-            if (whenReported)
-                whenReported();
-        });
+        m_previous =
+            qtApplication().setReporter([this](const QString &caption, const QString &text) {
+                reports << caption + u'|' + text;
+                texts << text;
+                if (whenReported)
+                    whenReported();
+            });
     }
     ~ReportCatcher() { qtApplication().setReporter(m_previous); }
     ReportCatcher(const ReportCatcher &) = delete;

@@ -4,15 +4,15 @@
 // that keeps the states it read stays right), and the cells in reading order
 // in the accessibility tree.
 
+#include "classlib/forms.h"
 #include "platform/qt/accessibleeventhold.h"
-#include "platform/qt/peers.h"
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/announcement.h"
 #include "platform/qt/application.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
-#include "classlib/forms.h"
+#include "platform/qt/peers.h"
 #include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -321,7 +321,8 @@ void TestAccessibility::everyRunIsAnnounced()
     QCOMPARE(notification->child(0)->text(QAccessible::Name), said);
     QVERIFY(!notification->child(0)->state().invisible);
     // And kept as the window's description, for Where Am I.
-    QCOMPARE(QAccessible::queryAccessibleInterface(&qtOf(window))->text(QAccessible::Description), said);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&qtOf(window))->text(QAccessible::Description),
+             said);
     QCOMPARE(QApplication::focusWidget(), &qtOf(window)); // the window itself: no control
     QVERIFY(!qtOf(window).rect().intersects(announcement->geometry()));
     if (runs > 1) // the board looks as before the run
@@ -476,7 +477,8 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     std::vector<std::pair<QObject *, int>> controls;
     for (int n = 1; n <= 81; ++n)
         controls.emplace_back(cell(window, n), -1);
-    for (QObject *button : {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
+    for (QObject *button :
+         {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
         controls.emplace_back(button, -1);
 
     const std::size_t from = updates.size();
@@ -924,8 +926,7 @@ void TestAccessibility::windowIsAFrameNamedByItsTitle()
     QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Vakkenwerk"));
     QVERIFY(frame->state().active);
     // Its controls are still found under it.
-    QAccessibleInterface *cell =
-        QAccessible::queryAccessibleInterface(qtFind(window, u"Edit1"));
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(qtFind(window, u"Edit1"));
     QAccessibleInterface *up = cell;
     while (up && up != frame)
         up = up->parent();
@@ -955,7 +956,8 @@ void TestAccessibility::lastOutcomeStaysUntilTheNext()
     // between them.
     std::size_t described = 0, shown = 0;
     for (std::size_t i = from; i < updates.size(); ++i) {
-        if (updates[i].object == &qtOf(window) && updates[i].type == QAccessible::DescriptionChanged)
+        if (updates[i].object == &qtOf(window) &&
+            updates[i].type == QAccessible::DescriptionChanged)
             described = i;
         if (qobject_cast<Announcement *>(updates[i].object) &&
             updates[i].type == QAccessible::ObjectShow)

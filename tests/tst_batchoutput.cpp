@@ -3,9 +3,9 @@
 // it says on standard error.
 
 #include "batchinprocess.h"
-#include "platform/qt/peers.h"
 #include "board/boardio.h"
 #include "board/outcome.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"

@@ -2,8 +2,8 @@
 // name, and the reset.
 
 #include "board/boardio.h"
-#include "platform/qt/peers.h"
 #include "lookupreference.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"

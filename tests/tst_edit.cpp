@@ -9,9 +9,9 @@
 // program's reading of the characters is held to Unicode's own test of them
 // (GraphemeBreakTest.txt).
 
+#include "classlib/forms.h"
 #include "platform/qt/characters.h"
 #include "platform/qt/edit.h"
-#include "classlib/forms.h"
 #include "testmain.h"
 
 #include <QAccessible>

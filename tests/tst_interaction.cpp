@@ -4,9 +4,9 @@
 // window goes on a small screen, with its frame.
 
 #include "platform/qt/application.h"
-#include "platform/qt/peers.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/windowplacement.h"
 #include "reportcatcher.h"
 #include "testboard.h"
@@ -371,7 +371,8 @@ void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
     qtOf(window.startknop)->setFocus();
-    qtOf(window).verticalScrollBar()->setValue(qtOf(window).verticalScrollBar()->maximum()); // done flags
+    qtOf(window).verticalScrollBar()->setValue(
+        qtOf(window).verticalScrollBar()->maximum()); // done flags
     const int scrolled = qtOf(window).verticalScrollBar()->value();
 
     QTest::keyClick(qtOf(window.startknop), Qt::Key_Return);
@@ -527,7 +528,8 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
     QTest::mousePress(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
     QVERIFY(bar->value() > 0);
     QMetaObject::invokeMethod(
-        &qtOf(window), [&] { QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow); },
+        &qtOf(window),
+        [&] { QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow); },
         Qt::QueuedConnection);
     qtOf(window.startknop)->click();
     const int afterRun = bar->value();
@@ -540,11 +542,12 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
     // A press during a run is dropped with its release.
     QVERIFY(enter(window, workedexample::puzzle));
     QMetaObject::Connection connection;
-    connection = QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), [&] {
-        QObject::disconnect(connection);
-        QTest::mousePress(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
-        QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
-    });
+    connection =
+        QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), [&] {
+            QObject::disconnect(connection);
+            QTest::mousePress(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
+            QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
+        });
     qtOf(window.startknop)->click();
     QCOMPARE(repeatActionOf(bar), QAbstractSlider::SliderNoAction);
     QCoreApplication::processEvents();
@@ -630,7 +633,8 @@ void TestInteraction::closeDuringARunWaitsForItsReport()
         QCoreApplication::postEvent(qtOf(window).windowHandle(), new QCloseEvent);
     };
     if (duringPasses)
-        QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), queueClose);
+        QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window),
+                         queueClose);
     else
         queueClose();
 
@@ -745,8 +749,8 @@ void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
         QObject *found = qtFind(window, QString::fromLatin1(name));
         QRect place;
         if (const auto *box = qobject_cast<QtCheckBox *>(found)) {
-            place =
-                box->geometry().translated(box->panel()->mapTo(qtOf(window).viewport(), QPoint(0, 0)));
+            place = box->geometry().translated(
+                box->panel()->mapTo(qtOf(window).viewport(), QPoint(0, 0)));
         } else {
             const auto *control = qobject_cast<QWidget *>(found);
             place = QRect(control->mapTo(qtOf(window).viewport(), QPoint(0, 0)), control->size());

@@ -204,7 +204,8 @@ void TestOutcome::deadEndOfARealRun()
     const auto deadEnd = board::firstDeadEnd(window);
     QVERIFY(deadEnd);
     QCOMPARE(qString(board::deadEndText(*deadEnd)), u"r2c7 can hold no digit");
-    QCOMPARE(qString(board::deadEndSpoken(*deadEnd)), u"rij 2, kolom 7 kan geen cijfer meer bevatten");
+    QCOMPARE(qString(board::deadEndSpoken(*deadEnd)),
+             u"rij 2, kolom 7 kan geen cijfer meer bevatten");
 
     // Taking the last candidate of a cell from the window makes a dead end of it.
     QVERIFY(enter(window, workedexample::puzzle));

@@ -1,18 +1,17 @@
 // The stand-in for the class library: conversions, lookup by name and the
 // application's error report.
 
+#include "classlib/componentindex.h"
+#include "classlib/componentname.h"
+#include "classlib/sysutils.h"
 #include "lookupreference.h"
-#include "platform/qt/peers.h"
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/application.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/classicstyle.h"
-#include "classlib/componentindex.h"
-#include "classlib/componentname.h"
-#include "classlib/sysutils.h"
 #include "platform/qt/edit.h"
-#include "classlib/sysutils.h"
+#include "platform/qt/peers.h"
 #include "reportcatcher.h"
 #include "testmain.h"
 
@@ -311,8 +310,7 @@ void TestPlatform::reportAddsFullStopAndUsesTitle()
     ReportCatcher catcher;
     qtApplication().SetTitle(u"vakkenwerk");
 
-    qtApplication().HandleException(
-        EConvertError(u"'a' is not a valid integer value"));
+    qtApplication().HandleException(EConvertError(u"'a' is not a valid integer value"));
     qtApplication().HandleException(Exception(u"Already ends."));
 
     QCOMPARE(catcher.reports, (QStringList{"vakkenwerk|'a' is not a valid integer value.",
@@ -351,8 +349,7 @@ void TestPlatform::defaultReportIsAnErrorMessageBox()
         buttons = box->standardButtons();
         box->accept();
     });
-    qtApplication().HandleException(
-        EConvertError(u"'?' is not a valid integer value"));
+    qtApplication().HandleException(EConvertError(u"'?' is not a valid integer value"));
 
     QCOMPARE(caption, QStringLiteral("vakkenwerk"));
     QCOMPARE(text, QStringLiteral("'?' is not a valid integer value."));

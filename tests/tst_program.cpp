@@ -2,8 +2,8 @@
 // puzzle to open the window with, a wrong command line, and no display at all.
 
 #include "app/commandline.h"
-#include "platform/qt/peers.h"
 #include "batchinprocess.h"
+#include "platform/qt/peers.h"
 #include "standardstreams.h"
 #include "startup/messages.h"
 #include "startup/startup.h"

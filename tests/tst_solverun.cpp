@@ -95,7 +95,8 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     bool lockedAtStart = false;
     int filledAtStart = -1;
     QTimer::singleShot(0, &qtOf(window), [&] {
-        lockedAtStart = !qtOf(window.startknop)->isEnabled() && !qtOf(window.stopknop)->isEnabled() &&
+        lockedAtStart = !qtOf(window.startknop)->isEnabled() &&
+                        !qtOf(window.stopknop)->isEnabled() &&
                         !qtOf(window.opnieuwknop)->isEnabled();
         for (int n = 1; n <= 81; ++n)
             lockedAtStart = lockedAtStart && !cell(window, n)->isEnabled();
@@ -146,7 +147,8 @@ void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
                  qPrintable(QStringLiteral("cell %1 painted %2 times")
                                 .arg(n)
                                 .arg(counter.paints.value(cell(window, n)))));
-    for (const QPushButton *button : {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
+    for (const QPushButton *button :
+         {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
         QCOMPARE(counter.paints.value(button), 2);
     QCOMPARE(counter.paints.value(qtOf(window.emailadres)), 0);
     // One region for the lot at each point: the cells' block as one rectangle

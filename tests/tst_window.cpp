@@ -2,9 +2,9 @@
 // order, buttons, and a maximise that leaves it as it is.
 
 #include "platform/qt/application.h"
-#include "platform/qt/peers.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -314,8 +314,9 @@ void TestWindow::iconPixels()
     }
     Thoofdblad window;
     QVERIFY(!qtOf(window).windowIcon().isNull());
-    QCOMPARE(qtOf(window).windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
-             icon);
+    QCOMPARE(
+        qtOf(window).windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+        icon);
 }
 
 void TestWindow::keyFilter_data()

@@ -38,8 +38,10 @@ namespace {
 
 bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool right, bool down)
 {
-    qtOf(window).horizontalScrollBar()->setValue(right ? qtOf(window).horizontalScrollBar()->maximum() : 0);
-    qtOf(window).verticalScrollBar()->setValue(down ? qtOf(window).verticalScrollBar()->maximum() : 0);
+    qtOf(window).horizontalScrollBar()->setValue(
+        right ? qtOf(window).horizontalScrollBar()->maximum() : 0);
+    qtOf(window).verticalScrollBar()->setValue(down ? qtOf(window).verticalScrollBar()->maximum()
+                                                    : 0);
     QApplication::processEvents();
     const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
                                 ? qtOf(window).screen()->grabWindow(qtOf(window).winId())
@@ -101,7 +103,8 @@ int main(int argc, char *argv[])
         window, *board::parsePuzzle(QStringLiteral(VAKKENWERK_EXAMPLE_PUZZLE), false, &error));
     // running.png: the window at the run's first message point, inputs locked.
     QTimer::singleShot(0, &qtOf(window), [&] {
-        ok = qtOf(window).grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") && ok;
+        ok = qtOf(window).grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") &&
+             ok;
     });
     // The run happens scrolled to the corner, and the corner is taken first
     // after it: as the candidates in view repainted themselves during the run.

@@ -47,8 +47,7 @@ void Thoofdblad::createControls()
     stopknop = CreateButton(u"stopknop", layout::stopknop, u"Stoppen");
     createDoneFlags();
     opnieuwknop = CreateButton(u"opnieuwknop", layout::opnieuwknop, u"opnieuw");
-    emailadres =
-        CreateLabel(u"emailadres", layout::emailadres, u"vakkenwerk@example.org", clRed);
+    emailadres = CreateLabel(u"emailadres", layout::emailadres, u"vakkenwerk@example.org", clRed);
 }
 
 // The 27 x 27 candidates, disabled, on one panel per box of the puzzle (the
@@ -144,7 +143,9 @@ void Thoofdblad::wireEvents()
     onClick(opnieuwknop, &Thoofdblad::opnieuwknopClick);
     for (int n = 1; n <= 81; ++n) {
         findCell(n);
-        currentCell->OnKeyPress = [this](TObject *Sender, Char &Key) { Edit1KeyPress(Sender, Key); };
+        currentCell->OnKeyPress = [this](TObject *Sender, Char &Key) {
+            Edit1KeyPress(Sender, Key);
+        };
         // A run describes every cell as it ends; between runs a cell typed
         // into or erased is described anew.
         currentCell->OnChange = [this, n](TObject *) {

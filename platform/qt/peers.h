@@ -52,4 +52,3 @@ inline QObject *qtFind(const TForm &form, const ComponentName &name)
 {
     return qtOf(form.FindComponent(name));
 }
-

@@ -13,8 +13,8 @@
 // the X server.
 
 #include "board/boardio.h"
-#include "platform/qt/peers.h"
 #include "platform/qt/application.h"
+#include "platform/qt/peers.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"
 
@@ -52,8 +52,9 @@ int main(int argc, char *argv[])
             const QWidget *focused = QApplication::focusWidget();
             if (focused == &qtOf(hoofdblad))
                 focused = nullptr;
-            out << board::cellsText(hoofdblad) << ' ' << qtOf(hoofdblad).horizontalScrollBar()->value()
-                << ' ' << qtOf(hoofdblad).verticalScrollBar()->value() << ' '
+            out << board::cellsText(hoofdblad) << ' '
+                << qtOf(hoofdblad).horizontalScrollBar()->value() << ' '
+                << qtOf(hoofdblad).verticalScrollBar()->value() << ' '
                 << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '
                 << (board::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
         } else if (request == QStringLiteral("enter")) {
