@@ -7,11 +7,21 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringView>
 
-// Text between the class library's strings and Qt's: the same UTF-16.
+// Text between the class library's strings and Qt's: the same UTF-16 code
+// units, viewed where a view serves, never re-encoded.
+inline StringView stringView(QStringView text)
+{
+    return StringView(reinterpret_cast<const Char *>(text.utf16()), std::size_t(text.size()));
+}
+inline QStringView qStringView(StringView text)
+{
+    return QStringView(text.data(), qsizetype(text.size()));
+}
 inline QString qString(StringView text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return qStringView(text).toString();
 }
 inline String fromQString(const QString &text)
 {
