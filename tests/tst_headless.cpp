@@ -1,7 +1,7 @@
 // The headless platform on its own, under a small window of the class library
-// made for the test (StandIn): its controls found by name, the edit's rule and
-// key filter, clicks dropped while a run holds the window, the error report,
-// the close, and a stand-in board's reset.
+// made for the test (StandIn): its controls found by name, the edit's rule
+// (the class library's, classlib/characters.h) and key filter, clicks dropped while a run holds the
+// window, the error report, the close, and a stand-in board's reset.
 
 #include "classlib/componentname.h"
 #include "platform/headless/application.h"
@@ -142,28 +142,35 @@ headless::Edit &headlessCell(const StandIn &window, int n)
 }
 
 // What a cell of the headless platform may hold, judged by Qt's own character
-// data rather than the platform's: no control or format character, no white
-// space, no half of a surrogate pair, at most `maxLength` code points (0: any
-// number).
+// data rather than the class library's: no control or format character, no
+// white space, no half of a surrogate pair, no mark without its letter, at
+// most `maxLength` characters (0: any number), each a code point with the
+// marks after it, two regional indicators making one flag. (Not Qt's boundary
+// finder: Qt 6.4's breaks a flag that follows an emoji in two.)
 QString ruleBroken(const QString &text, int maxLength)
 {
-    int codePoints = 0;
+    int characters = 0;
+    int indicatorsInARow = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        char32_t codePoint = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(c, text.at(i + 1));
             ++i;
-            ++codePoints;
-            continue;
-        }
-        if (c.isSurrogate())
+        } else if (c.isSurrogate()) {
             return QStringLiteral("half a pair at %1").arg(i);
-        if (c.isSpace() || c.category() == QChar::Other_Control ||
-            c.category() == QChar::Other_Format)
-            return QStringLiteral("U+%1 at %2").arg(c.unicode(), 4, 16, QChar(u'0')).arg(i);
-        ++codePoints;
+        }
+        const QChar::Category category = QChar::category(codePoint);
+        const bool mark = QChar::isMark(codePoint);
+        if (QChar::isSpace(codePoint) || category == QChar::Other_Control ||
+            category == QChar::Other_Format || (characters == 0 && mark))
+            return QStringLiteral("U+%1 at %2").arg(codePoint, 4, 16, QChar(u'0')).arg(i);
+        const bool indicator = codePoint >= 0x1F1E6 && codePoint <= 0x1F1FF;
+        indicatorsInARow = indicator ? indicatorsInARow + 1 : 0;
+        characters += !mark && !(indicator && indicatorsInARow % 2 == 0);
     }
-    if (maxLength > 0 && codePoints > maxLength)
-        return QStringLiteral("%1 characters, at most %2").arg(codePoints).arg(maxLength);
+    if (maxLength > 0 && characters > maxLength)
+        return QStringLiteral("%1 characters, at most %2").arg(characters).arg(maxLength);
     return {};
 }
 
@@ -184,6 +191,8 @@ private slots:
     void textIsHeldToTheRule();
     void keysPassTheFilter_data();
     void keysPassTheFilter();
+    void backspaceErasesAWholeCharacter_data();
+    void backspaceErasesAWholeCharacter();
     void inputIsDroppedWhileDisabledOrHeld();
     void changesAreFollowedByOnChange();
     void ruleHoldsWhateverArrives();
@@ -411,6 +420,28 @@ void TestHeadless::keysPassTheFilter()
     QCOMPARE(q(plain.Text()), QStringLiteral("a"));
 }
 
+void TestHeadless::backspaceErasesAWholeCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("an emoji") << QStringLiteral("😀") << "";
+    QTest::newRow("a letter with its accent") << QStringLiteral("e\u0301") << "";
+    QTest::newRow("a flag") << QStringLiteral("🇳🇱") << "";
+    QTest::newRow("the last of two") << QStringLiteral("5😀") << "5";
+}
+
+void TestHeadless::backspaceErasesAWholeCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+    headless::Edit &cell = headlessCell(*m_window, 1);
+    cell.SetMaxLength(0);
+    cell.Paste(s(text));
+    QCOMPARE(q(cell.Text()), text);
+    cell.Type(u'\b');
+    QCOMPARE(q(cell.Text()), left);
+}
+
 void TestHeadless::inputIsDroppedWhileDisabledOrHeld()
 {
     headless::Edit &cell = headlessCell(*m_window, 1);
@@ -494,6 +525,9 @@ void TestHeadless::ruleHoldsWhateverArrives()
         QString(QChar(0xD83D)),
         QString(QChar(0xDE00)),
         QStringLiteral("\U000E0041"),
+        QStringLiteral("\u0301"),
+        QStringLiteral("🇳🇱"),
+        QStringLiteral("\u2800"),
     };
     std::mt19937 random(20270104);
     const auto draw = [&](int below) { return int(random() % unsigned(below)); };

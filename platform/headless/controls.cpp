@@ -1,42 +1,28 @@
 #include "platform/headless/controls.h"
 
-#include "platform/headless/textrule.h"
+#include "classlib/characters.h"
 
 namespace headless {
 
 namespace {
 
-// The code units of the last character of `text` (a pair of surrogates is one).
-std::size_t lastCharacter(StringView text)
+// What the rule lets arrive into `room` more characters (0: any number).
+String kept(StringView arriving, std::size_t room)
 {
-    if (text.size() >= 2 && text.back() >= 0xDC00 && text.back() <= 0xDFFF &&
-        text[text.size() - 2] >= 0xD800 && text[text.size() - 2] <= 0xDBFF)
-        return 2;
-    return text.empty() ? 0 : 1;
-}
-
-// The characters of `text`, as the rule counts them: each pair of surrogates
-// is one.
-std::ptrdiff_t characterCount(StringView text)
-{
-    std::ptrdiff_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        count += !(text[i] >= 0xDC00 && text[i] <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
-                   text[i - 1] <= 0xDBFF);
-    return count;
+    return admissible(arriving, room == 0 ? arriving.size() : room);
 }
 
 } // namespace
 
 void Edit::SetText(StringView text)
 {
-    change(keptOf(text, m_maxLength));
+    change(kept(text, std::size_t(m_maxLength)));
 }
 
 void Edit::SetMaxLength(int characters)
 {
     m_maxLength = characters < 0 ? 0 : characters;
-    change(keptOf(m_text, m_maxLength));
+    change(kept(m_text, std::size_t(m_maxLength)));
 }
 
 bool Edit::takesInput() const
@@ -53,7 +39,8 @@ void Edit::Type(Char key)
     if (key == 0)
         return;
     if (key == u'\b') {
-        change(StringView(m_text).substr(0, m_text.size() - lastCharacter(m_text)));
+        const std::vector<StringView> all = characters(m_text);
+        change(StringView(m_text).substr(0, m_text.size() - (all.empty() ? 0 : all.back().size())));
         return;
     }
     Paste(StringView(&key, 1));
@@ -63,10 +50,11 @@ void Edit::Paste(StringView text)
 {
     if (!takesInput())
         return;
-    const std::ptrdiff_t used = characterCount(m_text);
-    if (m_maxLength > 0 && used >= m_maxLength)
+    const std::size_t used = characterCount(m_text);
+    const std::size_t limit = std::size_t(m_maxLength);
+    if (limit > 0 && used >= limit)
         return;
-    change(m_text + keptOf(text, m_maxLength > 0 ? m_maxLength - used : 0));
+    change(m_text + kept(text, limit > 0 ? limit - used : 0));
 }
 
 void Edit::change(StringView text)

@@ -42,8 +42,9 @@ private:
     String m_accessibleDescription;
 };
 
-// A one-line edit: its text, held to the rule (platform/headless/textrule.h)
-// however it is written, at most MaxLength characters (0: no limit).
+// A one-line edit: its text held to the cell's rule however it is written (at
+// most MaxLength whole characters, 0 for no limit, and nothing that shows
+// nothing: admissible, classlib/characters.h).
 class Edit : public Control<TEdit>
 {
 public:
