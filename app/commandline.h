@@ -59,7 +59,7 @@ std::variant<Start, int> read(int argc, char *argv[], const cli::ClosedStreams &
 // window opens goes to *notes, a sentence each without its full stop: the
 // givens that contradict each other, and that the file holds more puzzles
 // than the one taken. Text quoted from the input or the argument is given as
-// shownInMessage gives it (platform/characters.h): nothing of it acts on a
+// shownInMessage gives it (classlib/characters.h): nothing of it acts on a
 // terminal.
 std::optional<QStringList> readPuzzle(const QString &argument, QString *error,
                                       QStringList *notes = nullptr, int number = 1);

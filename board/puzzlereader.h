@@ -31,7 +31,7 @@
 // few or too many) is refused at that row, and the rest of its rows are passed
 // over; a line of words is refused as text, with the reminder that comment
 // lines start with "#". Text quoted in a reason is as shownInMessage gives it
-// (platform/characters.h): no control character of the input reaches a
+// (classlib/characters.h): no control character of the input reaches a
 // message.
 class PuzzleReader
 {

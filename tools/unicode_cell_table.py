@@ -5,9 +5,9 @@ the Unicode Character Database as Debian's unicode-data package installs it
 
     python3 tools/unicode_cell_table.py [UCD_DIRECTORY] > tests/data/unicode-cell.txt
 
-The build compiles the table into the platform library
-(platform/unicodecell.cmake), where the cells' rule and the characters a
-person sees (platform/characters.h) read it, never the toolkit's own tables,
+The build compiles the table into the class library
+(classlib/unicodecell.cmake), where the cells' rule and the characters a
+person sees (classlib/characters.h) read it, never the toolkit's own tables,
 which are older; the edit's test reads it too, with a reading of its own. Each
 line is a range of code points with one Grapheme_Cluster_Break value, the same
 flags and the same age:

@@ -1,45 +1,48 @@
 #pragma once
 
+#include "classlib/characters.h"
+
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 
-// The characters a person sees and what a cell may hold are read from the
-// version of Unicode the program ships (the Unicode Character Database 15.0,
-// as tests/data/unicode-cell.txt has it, compiled in), never from the
-// toolkit's own tables, which are older (Qt 6.4 knows 14.0).
+// The characters a person sees and the cell's rule (classlib/characters.h) on
+// Qt's strings: the same UTF-16 code units viewed, never re-encoded.
 
-// The characters of a text as a person sees them (extended grapheme clusters,
-// UAX #29): a letter with its accents, or an emoji, is one character, never
-// part of one.
-QStringList characters(QStringView text);
+inline StringView stringView(QStringView text)
+{
+    return StringView(reinterpret_cast<const Char *>(text.utf16()), std::size_t(text.size()));
+}
 
-// Whether `position` lies between two characters of `text` as a person sees
-// them (or at either end).
-bool betweenCharacters(QStringView text, qsizetype position);
+inline QStringView qStringView(StringView text)
+{
+    return QStringView(text.data(), qsizetype(text.size()));
+}
 
-// `text` as a message may quote it: each code point that cannot be shown as it
-// is (a control character, which a terminal would act on, such as ESC, BEL or
-// NUL; a line break; a format character) written as its code, "\u001b".
-QString shownInMessage(QStringView text);
+inline QString qString(StringView text)
+{
+    return qStringView(text).toString();
+}
 
-// Whether a code point is default-ignorable (Unicode's property
-// Default_Ignorable_Code_Point): one a font shows as nothing, such as the
-// joiners, the variation selectors, the Hangul fillers and the tags.
-bool isDefaultIgnorable(char32_t c);
+inline QStringList characters(QStringView text)
+{
+    QStringList result;
+    for (const StringView character : characters(stringView(text)))
+        result << qString(character);
+    return result;
+}
 
-// Whether a code point shows nothing on its own: default-ignorable, white
-// space (line breaks among it), or a character whose glyph is empty by design
-// (the blank braille pattern, the hieroglyph blanks, the null notehead).
-bool showsNothing(char32_t c);
+inline bool betweenCharacters(QStringView text, qsizetype position)
+{
+    return position <= 0 || betweenCharacters(stringView(text), std::size_t(position));
+}
 
-// The start of `arriving` that may stand in a one-line edit's text, at most
-// `room` characters: whole characters, each cut at its first code point that
-// is a control character, half of a character outside the basic plane, shows
-// nothing, or would draw apart from what comes before it: a combining mark
-// with nothing of the arriving text to combine with, or more than 30 of them
-// (Unicode's stream-safe limit), a skin tone after anything but an emoji that
-// takes one, a second prepended mark (U+0600 and its kind), a jamo that makes
-// no syllable with the ones before it (a syllable is one leading consonant, one
-// vowel and at most one trailing consonant). A character with nothing visible
-// but format characters is left out, and so is everything after the first cut.
-QString admissible(QStringView arriving, qsizetype room);
+inline QString shownInMessage(QStringView text)
+{
+    return qString(shownInMessage(stringView(text)));
+}
+
+inline QString admissible(QStringView arriving, qsizetype room)
+{
+    return room <= 0 ? QString() : qString(admissible(stringView(arriving), std::size_t(room)));
+}

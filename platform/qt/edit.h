@@ -20,7 +20,7 @@
 //   tags), no character that draws no glyph of its own (the blank braille
 //   pattern, the null notehead), no combining mark but one that arrives with
 //   the character it belongs to, and nothing that draws apart from the
-//   character before it (see admissible, platform/characters.h), all by the
+//   character before it (see admissible, classlib/characters.h), all by the
 //   program's own Unicode 15.0. What arrives is cut where it arrives, at the first
 //   character (or code point) that would break the rule: "5" and a joiner
 //   leave "5". A full edit with nothing selected takes nothing more, at any

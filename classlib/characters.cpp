@@ -1,4 +1,4 @@
-#include "platform/qt/characters.h"
+#include "classlib/characters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,22 +60,6 @@ const Range &of(char32_t c)
     const auto after = std::upper_bound(std::begin(unicode), std::end(unicode), c,
                                         [](char32_t c, const Range &r) { return c < r.first; });
     return after[-1];
-}
-
-// The code point of `text` at `at` and how many code units it takes; a half
-// of a character outside the basic plane stands for itself.
-struct CodePoint
-{
-    char32_t value;
-    qsizetype length;
-};
-
-CodePoint codePointAt(QStringView text, qsizetype at)
-{
-    const QChar unit = text[at];
-    if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
-    return {unit.unicode(), 1};
 }
 
 // Where the extended grapheme clusters of a text begin and end, read forwards
@@ -143,23 +127,6 @@ private:
     bool m_joinerAfterPictograph = false; // it ends with such a run and a joiner
 };
 
-// The end of the character of `text` that begins at `start`. A character's
-// boundaries do not depend on what comes before its start: what the rules look
-// back for (a pictograph before a joiner, an odd number of regional
-// indicators) never spans a boundary.
-qsizetype characterEnd(QStringView text, qsizetype start)
-{
-    Segmenter segmenter;
-    qsizetype at = start;
-    while (at < text.size()) {
-        const CodePoint c = codePointAt(text, at);
-        if (segmenter.boundaryBefore(of(c.value)))
-            break;
-        at += c.length;
-    }
-    return at;
-}
-
 // The Hangul of one character, as the jamo come: a syllable is one leading
 // consonant, one vowel and at most one trailing consonant, each a jamo of its
 // own or a precomposed syllable standing for the first two or all three (as
@@ -212,22 +179,65 @@ constexpr int streamSafeMarks = 30;
 
 } // namespace
 
-QStringList characters(QStringView text)
+CodePoint codePointAt(StringView text, std::size_t at)
 {
-    QStringList result;
-    for (qsizetype start = 0, end; start < text.size(); start = end) {
+    const char16_t unit = text[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+        text[at + 1] <= 0xDFFF)
+        return {0x10000 + (char32_t(unit - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
+    return {unit, 1};
+}
+
+// A character's boundaries do not depend on what comes before its start: what
+// the rules look back for (a pictograph before a joiner, an odd number of
+// regional indicators) never spans a boundary.
+std::size_t characterEnd(StringView text, std::size_t start)
+{
+    Segmenter segmenter;
+    std::size_t at = start;
+    while (at < text.size()) {
+        const CodePoint c = codePointAt(text, at);
+        if (segmenter.boundaryBefore(of(c.value)))
+            break;
+        at += c.length;
+    }
+    return at;
+}
+
+std::vector<StringView> characters(StringView text)
+{
+    std::vector<StringView> result;
+    for (std::size_t start = 0, end; start < text.size(); start = end) {
         end = characterEnd(text, start);
-        result << text.mid(start, end - start).toString();
+        result.push_back(text.substr(start, end - start));
     }
     return result;
 }
 
-bool betweenCharacters(QStringView text, qsizetype position)
+std::size_t characterCount(StringView text)
 {
-    qsizetype start = 0;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < text.size(); start = characterEnd(text, start))
+        ++count;
+    return count;
+}
+
+bool betweenCharacters(StringView text, std::size_t position)
+{
+    std::size_t start = 0;
     while (start < position && start < text.size())
         start = characterEnd(text, start);
-    return start == position || position <= 0 || position >= text.size();
+    return start == position || position >= text.size();
+}
+
+bool isPrintable(char32_t c)
+{
+    return !(of(c).flags & (C | F | S | U));
+}
+
+bool isWhiteSpace(char32_t c)
+{
+    return of(c).flags & W;
 }
 
 bool isDefaultIgnorable(char32_t c)
@@ -240,14 +250,26 @@ bool showsNothing(char32_t c)
     return of(c).flags & (I | W | B);
 }
 
-QString admissible(QStringView arriving, qsizetype room)
+StringView trimmed(StringView text)
 {
-    QString kept;
+    // White space is all in the basic plane: unit by unit.
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+String admissible(StringView arriving, std::size_t room)
+{
+    String kept;
     // Character by character, no further than there is room for.
-    for (qsizetype start = 0; start < arriving.size() && room-- > 0;) {
-        const QStringView character = arriving.mid(start, characterEnd(arriving, start) - start);
+    for (std::size_t start = 0; start < arriving.size() && room > 0; --room) {
+        const StringView character = arriving.substr(start, characterEnd(arriving, start) - start);
         start += character.size();
-        qsizetype end = 0;    // the end of what is kept of the character
+        std::size_t end = 0;  // the end of what is kept of the character
         bool visible = false; // something in it besides format characters
         std::uint16_t previous = 0;
         int marks = 0;
@@ -268,22 +290,32 @@ QString admissible(QStringView arriving, qsizetype room)
             end += c.length;
         }
         if (visible)
-            kept += character.left(end);
+            kept += character.substr(0, end);
         if (!visible || end < character.size())
             break;
     }
     return kept;
 }
 
-QString shownInMessage(QStringView text)
+String shownInMessage(StringView text)
 {
-    QString shown;
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    String shown;
     shown.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (QChar::isPrint(c))
-            shown += QString::fromUcs4(&c, 1);
-        else
-            shown += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    for (std::size_t at = 0; at < text.size();) {
+        const CodePoint c = codePointAt(text, at);
+        if (isPrintable(c.value)) {
+            shown.append(text.substr(at, c.length));
+        } else {
+            // "\u" and at least four hexadecimal digits.
+            shown += u"\\u";
+            int digits = 4;
+            while (digits < 6 && c.value >> (4 * digits) != 0)
+                ++digits;
+            for (int d = digits - 1; d >= 0; --d)
+                shown += hex[c.value >> (4 * d) & 0xF];
+        }
+        at += c.length;
     }
     return shown;
 }

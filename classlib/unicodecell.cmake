@@ -2,9 +2,9 @@
 # tools/unicode_cell_table.py from the Unicode Character Database) as C++: one
 # initialiser a range of code points, with its Grapheme_Cluster_Break value and
 # the flags the program reads (the age left out, neighbouring ranges that then
-# agree merged), for platform/characters.cpp to include.
+# agree merged), for classlib/characters.cpp to include.
 #
-#     cmake -DTABLE=tests/data/unicode-cell.txt -DOUTPUT=unicodecell.inc -P platform/unicodecell.cmake
+#     cmake -DTABLE=tests/data/unicode-cell.txt -DOUTPUT=unicodecell.inc -P classlib/unicodecell.cmake
 file(STRINGS "${TABLE}" lines REGEX "^[0-9A-F]")
 set(body "")
 set(pending_first "")
@@ -37,4 +37,4 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 string(APPEND body "{0x${pending_first}, 0x${pending_last}, ${pending_flags}},\n")
-file(WRITE "${OUTPUT}" "// Made by platform/unicodecell.cmake from tests/data/unicode-cell.txt. Do not edit.\n${body}")
+file(WRITE "${OUTPUT}" "// Made by classlib/unicodecell.cmake from tests/data/unicode-cell.txt. Do not edit.\n${body}")
