@@ -1,7 +1,7 @@
 #include "platform/win32/controls.h"
 
+#include "classlib/characters.h"
 #include "platform/win32/application.h"
-#include "platform/win32/cellrule.h"
 #include "platform/win32/widestring.h"
 
 namespace win32 {
@@ -149,7 +149,7 @@ void Edit::typed(Char key)
 
 void Edit::arrive(StringView arriving, bool whole)
 {
-    std::ptrdiff_t room = m_maxLength > 0 ? m_maxLength : PTRDIFF_MAX;
+    std::size_t room = m_maxLength > 0 ? std::size_t(m_maxLength) : SIZE_MAX;
     if (!whole) {
         DWORD start = 0;
         DWORD end = 0;
@@ -158,7 +158,8 @@ void Edit::arrive(StringView arriving, bool whole)
         start = std::min<DWORD>(start, DWORD(text.size()));
         end = std::max(start, std::min<DWORD>(end, DWORD(text.size())));
         const String kept = text.substr(0, start) + text.substr(end);
-        room = std::max<std::ptrdiff_t>(0, room - characterCount(kept));
+        const std::size_t taken = characterCount(kept);
+        room = room > taken ? room - taken : 0;
     }
     const String cut = admissible(arriving, room);
     if (whole) {
@@ -179,7 +180,7 @@ void Edit::changed()
     if (m_correcting)
         return;
     String now = windowText(m_handle);
-    const String kept = admissible(now, m_maxLength > 0 ? m_maxLength : PTRDIFF_MAX);
+    const String kept = admissible(now, m_maxLength > 0 ? std::size_t(m_maxLength) : SIZE_MAX);
     if (kept != now) {
         m_correcting = true;
         original(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(kept)));

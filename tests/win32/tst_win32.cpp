@@ -259,6 +259,9 @@ void checkArriving(StandIn &form)
          u"5",
          u""},
         {"paste", u"", false, u" 5", u""},
+        {"paste", u"", false, u"e\u0301x", u"e\u0301"}, // a letter with its accent, whole
+        {"paste", u"", false, u"\u0301", u""},          // an accent without its letter
+        {"paste", u"", false, u"5\u200D", u"5"},        // a joiner shows nothing
         {"paste", u"5", false, u"6", u"5"},
         {"paste", u"5", true, u"6", u"6"},
         {"paste", grin, true, u"7", u"7"},
