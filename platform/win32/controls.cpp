@@ -97,15 +97,17 @@ LRESULT Edit::message(UINT message, WPARAM wParam, LPARAM lParam)
         typed(static_cast<Char>(wParam));
         return 0;
     case WM_PASTE:
-        arrive(clipboardText(m_handle), false);
+        arrive(clipboardText(m_handle));
         return 0;
     case EM_REPLACESEL:
         if (lParam)
-            arrive(fromWide(reinterpret_cast<const wchar_t *>(lParam)), false);
+            arrive(fromWide(reinterpret_cast<const wchar_t *>(lParam)));
         return 0;
-    case WM_SETTEXT:
-        arrive(lParam ? fromWide(reinterpret_cast<const wchar_t *>(lParam)) : String(), true);
-        return TRUE;
+    case WM_SETTEXT: {
+        const LRESULT result = original(message, wParam, lParam);
+        changed(); // also where the edit sends no EN_CHANGE
+        return result;
+    }
     case WM_SETFOCUS: {
         const LRESULT result = original(message, wParam, lParam);
         m_form.controlFocused(m_handle);
@@ -135,7 +137,7 @@ void Edit::typed(Char key)
     m_highSurrogate = 0;
     if (low) {
         if (first)
-            arrive(String{first, key}, false);
+            arrive(String{first, key});
         return;
     }
     if (key < 0x20 || key == 0x7F) {
@@ -144,35 +146,29 @@ void Edit::typed(Char key)
         original(WM_CHAR, key, 0);
         return;
     }
-    arrive(String(1, key), false);
+    arrive(String(1, key));
 }
 
-void Edit::arrive(StringView arriving, bool whole)
+void Edit::arrive(StringView arriving)
 {
-    std::size_t room = m_maxLength > 0 ? std::size_t(m_maxLength) : SIZE_MAX;
-    if (!whole) {
-        DWORD start = 0;
-        DWORD end = 0;
-        original(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        const String text = windowText(m_handle);
-        start = std::min<DWORD>(start, DWORD(text.size()));
-        end = std::max(start, std::min<DWORD>(end, DWORD(text.size())));
-        const String kept = text.substr(0, start) + text.substr(end);
-        const std::size_t taken = characterCount(kept);
-        room = room > taken ? room - taken : 0;
-    }
+    DWORD start = 0;
+    DWORD end = 0;
+    original(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const String text = windowText(m_handle);
+    start = std::min<DWORD>(start, DWORD(text.size()));
+    end = std::max(start, std::min<DWORD>(end, DWORD(text.size())));
+    const std::size_t taken = characterCount(text.substr(0, start) + text.substr(end));
+    const std::size_t room = m_maxLength <= 0                   ? SIZE_MAX
+                             : std::size_t(m_maxLength) > taken ? std::size_t(m_maxLength) - taken
+                                                                : 0;
     const String cut = admissible(arriving, room);
-    if (whole) {
-        original(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(cut)));
-    } else if (!cut.empty()) {
-        // The edit's own limit counts code units; the rule has counted
-        // characters.
-        const LRESULT limit = original(EM_GETLIMITTEXT, 0, 0);
-        original(EM_SETLIMITTEXT, 0, 0);
-        original(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(cut)));
-        original(EM_SETLIMITTEXT, WPARAM(limit), 0);
-    }
-    changed(); // also where the edit sends no EN_CHANGE
+    if (cut.empty())
+        return;
+    // The edit's own limit counts code units; the rule has counted characters.
+    const LRESULT limit = original(EM_GETLIMITTEXT, 0, 0);
+    original(EM_SETLIMITTEXT, 0, 0);
+    original(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(cut)));
+    original(EM_SETLIMITTEXT, WPARAM(limit), 0);
 }
 
 void Edit::changed()

@@ -26,12 +26,12 @@ protected:
 
 // A one-line EDIT. Every character typed (WM_CHAR) goes through OnKeyPress,
 // which may replace it, a null character being dropped; Ctrl+V arrives there
-// too, as character 22, before it pastes. What arrives from anywhere (a
-// character typed, WM_PASTE, EM_REPLACESEL, WM_SETTEXT, SetText) is held to
-// the cell's rule: at most MaxLength whole characters, never half of one;
-// whatever else changes the text (Backspace, Delete, cutting, undoing) is held
-// to it afterwards. While a RunHold holds, the text keeps to what the program
-// writes.
+// too, as character 22, before it pastes. What arrives at the selection (a
+// character typed, WM_PASTE, EM_REPLACESEL) is held to the cell's rule: at
+// most MaxLength whole characters, never half of one; a text set whole
+// (WM_SETTEXT, SetText), and whatever else changes it (Backspace, Delete,
+// cutting, undoing), is held to it as it changes (EN_CHANGE). While a RunHold holds, the text keeps
+// to what the program writes.
 class Edit : public TEdit, public Child, public Window
 {
 public:
@@ -55,10 +55,10 @@ private:
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT original(UINT message, WPARAM wParam, LPARAM lParam);
     void typed(Char key);
-    // Puts what of `arriving` the rule lets in where the selection is (or
-    // in place of the whole text).
-    void arrive(StringView arriving, bool whole);
-    // Holds the text to the rule after a change and tells OnChange.
+    // Puts what of `arriving` the rule lets in where the selection is.
+    void arrive(StringView arriving);
+    // Holds the text to the rule after a change, however it came (WM_SETTEXT,
+    // Backspace, cutting, undoing), and tells OnChange.
     void changed();
 
     static WNDPROC s_editProc;

@@ -342,6 +342,8 @@ void checkHold(StandIn &form)
         edit->SetText(u"8");
         checkText(edit->Text(), u"8", "the program's own write during a run");
 
+        form.edit(4)->SetFocus();
+        PostMessageW(handle, WM_KEYDOWN, VK_TAB, 0);
         PostMessageW(handle, WM_CHAR, u'9', 0);
         PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -352,6 +354,7 @@ void checkHold(StandIn &form)
         check(form.clicks == clicks, "a posted click during a run carried out");
         checkText(edit->Text(), u"8", "a posted key during a run");
         check(form.closeQueries == queries + 1, "the close during a run not asked about");
+        check(GetFocus() == handle, "Tab during a run moved the focus");
         form.keepOpen = false;
     }
     SendMessageW(button, BM_CLICK, 0, 0);
