@@ -18,7 +18,7 @@ int livingHolds = 0;
 
 } // namespace
 
-TApplication::TApplication()
+TApplication::TApplication() : m_before(theApplication)
 {
     theApplication = this;
 }
@@ -26,7 +26,7 @@ TApplication::TApplication()
 TApplication::~TApplication()
 {
     if (theApplication == this)
-        theApplication = nullptr;
+        theApplication = m_before; // the one that was the application before this one
 }
 
 TApplication &Application()

@@ -231,7 +231,10 @@ protected:
 
 private:
     String m_title;
+    TApplication *m_before; // the application object when this one was made
 };
 
-// The platform's one application object (the last one made that still lives).
+// The platform's one application object: the last one made that still lives
+// (one made for a while, such as the batch companion's headless one beside
+// the Qt one of a test, gives way to the one before it as it goes).
 TApplication &Application();

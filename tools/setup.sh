@@ -24,6 +24,9 @@ test_packages=(
     dpkg-dev file lintian desktop-file-utils appstream man-db
     libglib2.0-bin         # gio: the desktop entry offered and started as a file manager does
     binutils-mingw-w64-x86-64  # windres, to compile the Windows version record
+    # The Windows program (presets windows-i686 and windows-x64): MinGW-w64's
+    # cross-compilers
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
     xvfb xdotool x11-xkb-utils xkb-data x11-apps x11-utils netpbm
