@@ -814,7 +814,7 @@ void checkVersionRecord(const std::wstring &exe)
 }
 
 // The file's icon at 32 x 32: fully opaque, white, with black lines at
-// x = 1, 11, 21, 31 and y = 0, 11, 21, 31.
+// x = 1, 11, 21, 31 and y = 0, 11, 21, 31; the column x = 0 stays white.
 void checkIcon(const std::wstring &exe)
 {
     currentCase = "icon";
@@ -844,8 +844,8 @@ void checkIcon(const std::wstring &exe)
         std::string first;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                const bool black = x == 1 || x == 11 || x == 21 || x == 31 || y == 0 || y == 11 ||
-                                   y == 21 || y == 31;
+                const bool black = x != 0 && (x == 1 || x == 11 || x == 21 || x == 31 || y == 0 ||
+                                              y == 11 || y == 21 || y == 31);
                 const DWORD pixel = color[static_cast<size_t>(y * 32 + x)] & 0xFFFFFF;
                 const DWORD alpha = color[static_cast<size_t>(y * 32 + x)] >> 24;
                 const bool opaque = (mask[static_cast<size_t>(y * 32 + x)] & 0xFFFFFF) == 0 &&

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's 32 x 32 icon as an .ico file (the wine harness's
 stand-in carries it): fully opaque, white, with black lines at x = 1, 11, 21,
-31 and y = 0, 11, 21, 31."""
+31 and y = 0, 11, 21, 31; the column x = 0 stays white."""
 import struct
 import sys
 
@@ -12,7 +12,7 @@ ROWS = (0, 11, 21, 31)
 pixels = bytearray()
 for y in reversed(range(SIZE)):  # a DIB's rows go bottom up
     for x in range(SIZE):
-        value = 0 if x in LINES or y in ROWS else 255
+        value = 0 if x != 0 and (x in LINES or y in ROWS) else 255
         pixels += bytes((value, value, value, 255))
 mask = bytes(SIZE * SIZE // 8)
 header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 32, 0, len(pixels) + len(mask),
