@@ -2,7 +2,6 @@
 
 #include "classlib/sysutils.h"
 
-
 #include <cassert>
 #include <cstring>
 
@@ -13,6 +12,15 @@
 class ComponentName
 {
 public:
+    // A prefix written as a literal (u"checkbox"): its length is known where
+    // the name is composed, so that it is neither counted nor copied by a
+    // call, name after name.
+    template <std::size_t size>
+    ComponentName(const char16_t (&prefix)[size], int number)
+        : ComponentName(StringView(prefix, size - 1), number)
+    {
+    }
+
     ComponentName(StringView prefix, int number)
     {
         assert(prefix.size() <= size_t(maxPrefix));
