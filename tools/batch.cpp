@@ -86,9 +86,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     parser.addOption(pasteOption);
     const QCommandLineOption shownOption(
         QStringLiteral("shown"),
-        QStringLiteral("Show the window (on the offscreen platform unless QT_QPA_PLATFORM names "
-                       "another) and let each run repaint it, as the program does; slower, with "
-                       "the same output."));
+        QStringLiteral("Make the window of Qt's widgets and show it (on the offscreen platform "
+                       "unless QT_QPA_PLATFORM names another), letting each run repaint it, as "
+                       "the program does; slower, with the same output."));
     parser.addOption(shownOption);
     const QCommandLineOption explainOption(
         QStringLiteral("explain"),
