@@ -5,6 +5,7 @@
 // scrolling and the keyboard order. Run under wine: `tst_win32.exe` checks and
 // exits (status 1 on a failure); `tst_win32.exe --show` then shows the
 // window until it is closed.
+#include "app/win32/controlids.h"
 #include "platform/win32/application.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/form.h"
@@ -46,34 +47,6 @@ std::string shown(const String &text)
 void checkText(const String &got, const String &expected, const std::string &what)
 {
     check(got == expected, what + ": " + shown(got) + ", expected " + shown(expected));
-}
-
-int controlId(StringView name)
-{
-    auto numbered = [&](StringView stem) {
-        if (name.size() <= stem.size() || name.substr(0, stem.size()) != stem)
-            return 0;
-        int n = 0;
-        for (Char c : name.substr(stem.size())) {
-            if (c < u'0' || c > u'9')
-                return 0;
-            n = 10 * n + (c - u'0');
-        }
-        return n;
-    };
-    if (const int n = numbered(u"Edit"))
-        return 1000 + n;
-    if (const int n = numbered(u"CheckBox"))
-        return 10000 + n;
-    if (name == u"startknop")
-        return 101;
-    if (name == u"stopknop")
-        return 102;
-    if (name == u"opnieuwknop")
-        return 103;
-    if (name == u"emailadres")
-        return 104;
-    return 0;
 }
 
 TBounds cell(int R, int C)
