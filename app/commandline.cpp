@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "platform/qt/peers.h"
 
 #include "board/boardio.h"
 #include "board/linereader.h"
@@ -428,7 +429,7 @@ void typeGivens(Thoofdblad &window, const QStringList &givens)
         const QString given = givens.value(n - 1);
         if (given.isEmpty())
             continue;
-        QLineEdit *cell = board::cell(window, n);
+        QtEdit *cell = qtOf(board::cell(window, n));
         const auto key = given.size() == 1 ? Qt::Key(given[0].unicode()) : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, given);
         QCoreApplication::sendEvent(cell, &press);
@@ -441,7 +442,7 @@ void open(Thoofdblad &window, const Start &start)
 {
     if (start.givens)
         typeGivens(window, *start.givens);
-    window.show();
+    window.Show();
 }
 
 } // namespace commandline

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/boardio.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
@@ -46,7 +47,7 @@ BENCHMARK(windowCreation)->Unit(benchmark::kMillisecond);
 void reset(benchmark::State &state)
 {
     Thoofdblad window;
-    window.show();
+    qtOf(window).show();
     for (auto _ : state)
         window.initialiseren();
 }
@@ -58,7 +59,7 @@ void solveRun(benchmark::State &state, const char *puzzle, bool shown)
 {
     Thoofdblad window;
     if (shown)
-        window.show();
+        qtOf(window).show();
     QApplication::processEvents();
     QString error;
     const QStringList cells = *board::parsePuzzle(QLatin1String(puzzle), false, &error);
@@ -67,7 +68,7 @@ void solveRun(benchmark::State &state, const char *puzzle, bool shown)
         board::enterPuzzle(window, cells);
         QApplication::processEvents(); // the reset's repaint is not the run's
         state.ResumeTiming();
-        window.startknop->click();
+        qtOf(window.startknop)->click();
     }
 }
 BENCHMARK_CAPTURE(solveRun, empty_board, emptyBoard, true)->Unit(benchmark::kMillisecond);
@@ -87,7 +88,7 @@ void lookup(benchmark::State &state)
     int P = 1;
     int Q = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(window.FindComponent(board::candidateName(P, Q)));
+        benchmark::DoNotOptimize(qtFind(window, board::candidateName(P, Q)));
         if (++Q > 27) {
             Q = 1;
             P = P % 27 + 1;
@@ -101,7 +102,7 @@ void lookupOfAnotherShape(benchmark::State &state)
 {
     Thoofdblad window;
     for (auto _ : state)
-        benchmark::DoNotOptimize(window.FindComponent(u"StartKnop"));
+        benchmark::DoNotOptimize(qtFind(window, u"StartKnop"));
 }
 BENCHMARK(lookupOfAnotherShape);
 
@@ -121,8 +122,8 @@ long peakResident()
 void insertionPastTheEnd(benchmark::State &state, bool full)
 {
     Thoofdblad window;
-    window.show();
-    auto *cell = static_cast<TEdit *>(window.FindComponent(u"edit1"));
+    qtOf(window).show();
+    auto *cell = static_cast<QtEdit *>(qtFind(window, u"edit1"));
     QAccessibleEditableTextInterface *text =
         QAccessible::queryAccessibleInterface(cell)->editableTextInterface();
     cell->SetText(full ? QStringLiteral("5") : QString());

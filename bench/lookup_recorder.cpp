@@ -7,6 +7,7 @@
 //   vakkenwerk-lookup-recorder [PUZZLE] > names.txt
 
 #include "board/boardio.h"
+#include "platform/qt/peers.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 #include "worstboard.h"
@@ -21,10 +22,10 @@ bool recording = false;
 QStringList names;
 } // namespace
 
-void TForm::noteLookup(QStringView name)
+void TForm::noteLookup(StringView name)
 {
     if (recording)
-        names.append(name.toString());
+        names.append(qString(name));
 }
 
 int main(int argc, char *argv[])
@@ -38,15 +39,15 @@ int main(int argc, char *argv[])
         return 2;
     }
     Thoofdblad window;
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    qtOf(window).show();
+    while (!qtOf(window).windowHandle() || !qtOf(window).windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The second run is recorded, as the measured runs follow a first one.
     for (int run = 1; run <= 2; ++run) {
         board::enterPuzzle(window, *cells);
         QCoreApplication::processEvents();
         recording = run == 2;
-        window.startknop->click();
+        qtOf(window.startknop)->click();
         recording = false;
     }
     for (const QString &name : std::as_const(names))

@@ -5,6 +5,7 @@
 
 #include "app/commandline.h"
 #include "countuptohere.h"
+#include "platform/qt/peers.h"
 #include "startup/messages.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"
@@ -36,12 +37,12 @@ int main(int argc, char *argv[])
     // As main() has it: the window lives as long as the program.
     static Thoofdblad *const hoofdblad = new Thoofdblad;
     commandline::open(*hoofdblad, std::get<commandline::Start>(start));
-    while (!hoofdblad->windowHandle() || !hoofdblad->windowHandle()->isExposed())
+    while (!qtOf(*hoofdblad).windowHandle() || !qtOf(*hoofdblad).windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     VAKKENWERK_COUNT_UP_TO_HERE();
 
     std::printf("%.2f ms from main() to the window exposed\n", sinceMain.nsecsElapsed() / 1e6);
     // Closed as "Stoppen" closes it, and the program ends.
-    hoofdblad->close();
+    qtOf(*hoofdblad).close();
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
+#include "platform/qt/peers.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 #include "worstboard.h"
@@ -74,9 +75,9 @@ std::vector<Lookup> readLookups(const QString &path)
     // Each name composed from its prefix as the board store composes it.
     for (const Lookup &lookup : lookups)
         found ^= reinterpret_cast<quintptr>(
-            lookup.cell ? window.FindComponent(board::cellName(lookup.number))
-                        : window.FindComponent(board::doneFlagName(lookup.number)));
-    window.widget()->repaint();
+            lookup.cell ? qtFind(window, board::cellName(lookup.number))
+                        : qtFind(window, board::doneFlagName(lookup.number)));
+    qtOf(window).widget()->repaint();
     if (found == 1) // never: keeps the lookups from being left out
         std::puts("");
 }
@@ -99,8 +100,8 @@ int main(int argc, char *argv[])
     const QStringList cells = *board::parsePuzzle(QLatin1String(worstBoard), false, &error);
 
     Thoofdblad window;
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    qtOf(window).show();
+    while (!qtOf(window).windowHandle() || !qtOf(window).windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (int run = 1; run <= runs; ++run) {
         board::enterPuzzle(window, cells);
@@ -108,7 +109,7 @@ int main(int argc, char *argv[])
         if (floor)
             floorOfTheRun(window, lookups);
         else
-            window.startknop->click();
+            qtOf(window.startknop)->click();
     }
     std::printf("%d open cells, %zu lookups replayed a run\n", board::openCells(window),
                 lookups.size());

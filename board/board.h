@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/qt/componentname.h"
+#include "classlib/componentname.h"
+
+#include <cassert>
 
 // Numbering and naming of the board store's controls.
 //
@@ -31,7 +33,7 @@ inline constexpr int placeInBlock[10] = {0, 0, 1, 2, 100, 101, 102, 200, 201, 20
 // 3 * column - 2 + (digit - 1) % 3.
 constexpr int candidateNumberOf(int row, int column, int digit)
 {
-    Q_ASSERT(digit >= 1 && digit <= 9);
+    assert(digit >= 1 && digit <= 9);
     return candidateNumber(3 * row - 2, 3 * column - 2) + placeInBlock[digit];
 }
 

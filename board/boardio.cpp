@@ -2,28 +2,25 @@
 
 #include "board/board.h"
 #include "board/group.h"
+#include "board/lookup.h"
 #include "platform/qt/characters.h"
-#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace board {
 
 namespace {
 
-// The control of that name if it is a `Control`, or nullptr.
-template <class Control> Control *find(const Thoofdblad &window, QStringView name)
+// The control of that name, which every name composed here has.
+template <class Control> Control *find(const Thoofdblad &window, StringView name)
 {
-    return qobject_cast<Control *>(window.FindComponent(name));
+    return detail::as<Control>(window.FindComponent(name));
 }
 
 } // namespace
 
-QLineEdit *cell(const Thoofdblad &window, int n)
+TEdit *cell(const Thoofdblad &window, int n)
 {
-    return find<QLineEdit>(window, cellName(n));
+    return find<TEdit>(window, cellName(n));
 }
 
 TCheckBox *doneFlag(const Thoofdblad &window, int n)
@@ -74,11 +71,16 @@ bool isDigit(const QString &text)
     return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9';
 }
 
+bool isDigit(StringView text)
+{
+    return text.size() == 1 && text[0] >= u'1' && text[0] <= u'9';
+}
+
 int openCells(const Thoofdblad &window)
 {
     int open = 0;
     for (int n = 1; n <= 81; ++n)
-        open += !isDigit(cell(window, n)->text());
+        open += !isDigit(StringView(cell(window, n)->Text()));
     return open;
 }
 
@@ -102,7 +104,7 @@ QStringList contradictions(const QStringList &cells)
             for (const Group group : board::groups) {
                 const int number = groupOf(group, row, column);
                 if (groupOf(group, otherRow, otherColumn) == number)
-                    groups << groupName(group, number);
+                    groups << QString::fromStdU16String(groupName(group, number));
             }
             if (groups.isEmpty())
                 continue;
@@ -133,22 +135,39 @@ QString gridText(const QStringList &cells)
     return text;
 }
 
-void enterPuzzle(Thoofdblad &window, const QStringList &cells)
+void enterPuzzle(Thoofdblad &window, const std::vector<String> &cells)
 {
     window.opnieuwknopClick(window.opnieuwknop);
     for (int n = 1; n <= 81; ++n)
-        cell(window, n)->setText(cells.value(n - 1));
+        cell(window, n)->SetText(size_t(n - 1) < cells.size() ? cells[size_t(n - 1)] : String());
 }
 
-QString cellsText(const Thoofdblad &window)
+void enterPuzzle(Thoofdblad &window, const QStringList &cells)
 {
-    QString text;
+    std::vector<String> texts;
+    for (const QString &text : cells)
+        texts.push_back(text.toStdU16String());
+    enterPuzzle(window, texts);
+}
+
+String cellsText(const Thoofdblad &window)
+{
+    String text;
     text.reserve(81);
     for (int n = 1; n <= 81; ++n) {
-        const QString cellText = cell(window, n)->text();
-        text += cellText.isEmpty() ? QStringLiteral(".") : cellText;
+        const String cellText = cell(window, n)->Text();
+        text += cellText.empty() ? u"." : cellText;
     }
     return text;
+}
+
+std::vector<String> cellStrings(const Thoofdblad &window)
+{
+    std::vector<String> texts;
+    texts.reserve(81);
+    for (int n = 1; n <= 81; ++n)
+        texts.push_back(cell(window, n)->Text());
+    return texts;
 }
 
 QStringList cellTexts(const Thoofdblad &window)
@@ -156,41 +175,41 @@ QStringList cellTexts(const Thoofdblad &window)
     QStringList texts;
     texts.reserve(81);
     for (int n = 1; n <= 81; ++n)
-        texts << cell(window, n)->text();
+        texts << QString::fromStdU16String(cell(window, n)->Text());
     return texts;
 }
 
-QString doneFlagsText(const Thoofdblad &window)
+String doneFlagsText(const Thoofdblad &window)
 {
-    QString text;
+    String text;
     text.reserve(81);
     for (int n = 1; n <= 81; ++n)
-        text += doneFlag(window, n)->isChecked() ? u'1' : u'0';
+        text += doneFlag(window, n)->Checked() ? u'1' : u'0';
     return text;
 }
 
-QString candidatesText(const Thoofdblad &window)
+String candidatesText(const Thoofdblad &window)
 {
-    QString text;
+    String text;
     text.reserve(729);
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)
-            text += find<TCheckBox>(window, candidateName(P, Q))->isChecked() ? u'1' : u'0';
+            text += find<TCheckBox>(window, candidateName(P, Q))->Checked() ? u'1' : u'0';
     return text;
 }
 
-QString stateText(const Thoofdblad &window)
+String stateText(const Thoofdblad &window)
 {
     return cellsText(window) + u' ' + doneFlagsText(window) + u' ' + candidatesText(window);
 }
 
 bool inputsEnabled(const Thoofdblad &window)
 {
-    if (!window.startknop->isEnabled() || !window.stopknop->isEnabled() ||
-        !window.opnieuwknop->isEnabled())
+    if (!window.startknop->Enabled() || !window.stopknop->Enabled() ||
+        !window.opnieuwknop->Enabled())
         return false;
     for (int n = 1; n <= 81; ++n)
-        if (!cell(window, n)->isEnabled())
+        if (!cell(window, n)->Enabled())
             return false;
     return true;
 }

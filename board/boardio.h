@@ -1,12 +1,13 @@
 #pragma once
 
+#include "classlib/controls.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
-class QLineEdit;
-class TCheckBox;
 class Thoofdblad;
 
 // The board of a window as it is seen from outside the solver: its controls
@@ -18,7 +19,7 @@ namespace board {
 
 // The edit of cell n, the done flag of cell n, and the candidate of digit
 // `digit` (1..9) of cell (row, column).
-QLineEdit *cell(const Thoofdblad &window, int n);
+TEdit *cell(const Thoofdblad &window, int n);
 TCheckBox *doneFlag(const Thoofdblad &window, int n);
 TCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit);
 
@@ -36,6 +37,7 @@ QString notACell(const QString &character, bool inGrid);
 
 // Whether a cell text is a digit "1".."9".
 bool isDigit(const QString &text);
+bool isDigit(StringView text);
 
 // How many of the window's cells hold no digit 1..9 (empty, or pasted text).
 int openCells(const Thoofdblad &window);
@@ -50,24 +52,26 @@ QStringList contradictions(const QStringList &cells);
 QString gridText(const QStringList &cells);
 
 // Resets the window as "opnieuw" does and puts the 81 cell texts in.
+void enterPuzzle(Thoofdblad &window, const std::vector<String> &cells);
 void enterPuzzle(Thoofdblad &window, const QStringList &cells);
 
 // The 81 cell texts, "." for an empty cell.
-QString cellsText(const Thoofdblad &window);
+String cellsText(const Thoofdblad &window);
 
 // The 81 cell texts as they are, "" for an empty cell.
+std::vector<String> cellStrings(const Thoofdblad &window);
 QStringList cellTexts(const Thoofdblad &window);
 
 // The 81 done flags as 0/1.
-QString doneFlagsText(const Thoofdblad &window);
+String doneFlagsText(const Thoofdblad &window);
 
 // The 729 candidates as 0/1, candidate row 1 to 27, each from candidate
 // column 1 to 27.
-QString candidatesText(const Thoofdblad &window);
+String candidatesText(const Thoofdblad &window);
 
 // The whole board in one line: the cells, a space, the done flags, a space,
 // the candidates, each as above.
-QString stateText(const Thoofdblad &window);
+String stateText(const Thoofdblad &window);
 
 // Whether the three buttons and the 81 cells take input.
 bool inputsEnabled(const Thoofdblad &window);

@@ -3,16 +3,11 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
-#include "platform/qt/checkbox.h"
-#include "platform/qt/conversions.h"
 #include "window/puzzle.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 int Thoofdblad::currentDigit() const
 {
-    return StrToInt(currentCell->text());
+    return StrToInt(currentCell->Text());
 }
 
 void Thoofdblad::initialiseren()
@@ -20,20 +15,20 @@ void Thoofdblad::initialiseren()
     for (int i = 1; i <= 27; ++i) {
         for (int j = 1; j <= 27; ++j) {
             findCandidate(i, j);
-            currentCandidate->setChecked(true);
+            currentCandidate->SetChecked(true);
         }
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             const int n = board::cellNumber(i, j);
             findDoneFlag(n);
-            currentDoneFlag->setChecked(false);
+            currentDoneFlag->SetChecked(false);
             findCell(n);
-            currentCell->SetText(QString());
-            currentCell->setEnabled(true);
+            currentCell->SetText(String());
+            currentCell->SetEnabled(true);
         }
     }
-    startknop->setEnabled(true);
+    startknop->SetEnabled(true);
 }
 
 // Walks the block of cell (R, C) by block positions v = 1..9 and clears every
@@ -44,7 +39,7 @@ void Thoofdblad::narrowBlock(int R, int C, int d)
     for (int v = 1; v <= 9; ++v) {
         if (v != d) {
             findCandidateOf(R, C, v);
-            currentCandidate->setChecked(false);
+            currentCandidate->SetChecked(false);
         }
     }
 }

@@ -5,28 +5,26 @@ namespace board {
 namespace {
 
 // The names of the kinds, in English and as the window speaks them (Dutch).
-const char *const names[2][3] = {{"row", "column", "box"}, {"rij", "kolom", "vierkant"}};
+const char16_t *const names[2][3] = {{u"row", u"column", u"box"}, {u"rij", u"kolom", u"vierkant"}};
 
-QString named(Group group, int number, int language)
+String named(Group group, int number, int language)
 {
-    return QStringLiteral("%1 %2")
-        .arg(QLatin1String(names[language][static_cast<int>(group)]))
-        .arg(number);
+    return names[language][static_cast<int>(group)] + (u" " + IntToStr(number));
 }
 
 } // namespace
 
-QString kindName(Group group)
+String kindName(Group group)
 {
-    return QLatin1String(names[0][static_cast<int>(group)]);
+    return names[0][static_cast<int>(group)];
 }
 
-QString groupName(Group group, int number)
+String groupName(Group group, int number)
 {
     return named(group, number, 0);
 }
 
-QString groupSpoken(Group group, int number)
+String groupSpoken(Group group, int number)
 {
     return named(group, number, 1);
 }

@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 
-#include <QString>
+#include "classlib/sysutils.h"
 
 // The groups of the board, each of nine cells that a solution gives every
 // digit once: rows, columns and boxes, each numbered 1..9 (boxes in reading
@@ -68,12 +68,12 @@ constexpr int groupOf(Group group, int row, int column)
 }
 
 // The kind's name: "row", "column", "box".
-QString kindName(Group group);
+String kindName(Group group);
 
 // "row 3", "column 3", "box 3".
-QString groupName(Group group, int number);
+String groupName(Group group, int number);
 
 // As a screen reader says it: "rij 3", "kolom 3", "vierkant 3".
-QString groupSpoken(Group group, int number);
+String groupSpoken(Group group, int number);
 
 } // namespace board

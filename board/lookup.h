@@ -5,18 +5,17 @@
 // found in the matching current control. Included by every file that uses them.
 
 #include "board/board.h"
-#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
 
-#include <QLineEdit>
+#include <cassert>
 
 namespace board::detail {
 
 // Every name the program composes exists and names a control of the expected
 // kind; a failure here is a fault of the program, not of the user's input.
-template <class Control> Control *as(QObject *component)
+template <class Control> Control *as(TComponent *component)
 {
-    Q_ASSERT(qobject_cast<Control *>(component));
+    assert(dynamic_cast<Control *>(component));
     return static_cast<Control *>(component);
 }
 

@@ -2,38 +2,36 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
-
-#include <QLineEdit>
 
 namespace board {
 
 namespace {
 
 // The digit 1..9 of a cell text, 0 for any other text.
-int digitOf(const QString &text)
+int digitOf(StringView text)
 {
-    return isDigit(text) ? text[0].unicode() - u'0' : 0;
+    return isDigit(text) ? text[0] - u'0' : 0;
 }
 
 // The digit 1..9 of cell (row, column) of the cell texts, 0 for any other text.
-int digitAt(const QStringList &cells, int row, int column)
+int digitAt(const std::vector<String> &cells, int row, int column)
 {
-    return digitOf(cells.value(cellNumber(row, column) - 1));
+    const size_t i = size_t(cellNumber(row, column) - 1);
+    return i < cells.size() ? digitOf(cells[i]) : 0;
 }
 
 // The candidates ticked in the window.
 CandidateSet candidatesOf(const Thoofdblad &window)
 {
     return [&window](int row, int column, int digit) {
-        return candidate(window, row, column, digit)->isChecked();
+        return candidate(window, row, column, digit)->Checked();
     };
 }
 
 } // namespace
 
-std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet &candidate)
+std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells, const CandidateSet &candidate)
 {
     const auto open = [&cells](int row, int column) { return digitAt(cells, row, column) == 0; };
     for (int row = 1; row <= 9; ++row) {
@@ -67,31 +65,28 @@ std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet
 
 std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window)
 {
-    return firstDeadEnd(cellTexts(window), candidatesOf(window));
+    return firstDeadEnd(cellStrings(window), candidatesOf(window));
 }
 
-QString deadEndText(const DeadEnd &deadEnd)
+String deadEndText(const DeadEnd &deadEnd)
 {
     if (!deadEnd.group)
-        return QStringLiteral("r%1c%2 can hold no digit").arg(deadEnd.row).arg(deadEnd.column);
-    return QStringLiteral("%1 has no place left in %2")
-        .arg(deadEnd.digit)
-        .arg(groupName(*deadEnd.group, deadEnd.number));
+        return u"r" + IntToStr(deadEnd.row) + u"c" + IntToStr(deadEnd.column) +
+               u" can hold no digit";
+    return IntToStr(deadEnd.digit) + u" has no place left in " +
+           groupName(*deadEnd.group, deadEnd.number);
 }
 
-QString deadEndSpoken(const DeadEnd &deadEnd)
+String deadEndSpoken(const DeadEnd &deadEnd)
 {
-    if (!deadEnd.group) {
-        return QStringLiteral("rij %1, kolom %2 kan geen cijfer meer bevatten")
-            .arg(deadEnd.row)
-            .arg(deadEnd.column);
-    }
-    return QStringLiteral("geen plaats meer voor %1 in %2")
-        .arg(deadEnd.digit)
-        .arg(groupSpoken(*deadEnd.group, deadEnd.number));
+    if (!deadEnd.group)
+        return groupSpoken(Group::Row, deadEnd.row) + u", " +
+               groupSpoken(Group::Column, deadEnd.column) + u" kan geen cijfer meer bevatten";
+    return u"geen plaats meer voor " + IntToStr(deadEnd.digit) + u" in " +
+           groupSpoken(*deadEnd.group, deadEnd.number);
 }
 
-std::optional<Repeat> firstRepeat(const QStringList &cells)
+std::optional<Repeat> firstRepeat(const std::vector<String> &cells)
 {
     for (const Group group : groups) {
         for (int number = 1; number <= 9; ++number) {
@@ -109,48 +104,44 @@ std::optional<Repeat> firstRepeat(const QStringList &cells)
     return std::nullopt;
 }
 
-QString repeatText(const Repeat &repeat)
+String repeatText(const Repeat &repeat)
 {
-    return QStringLiteral("%1 stands %2 in %3")
-        .arg(repeat.digit)
-        .arg(repeat.times == 2 ? QStringLiteral("twice")
-                               : QStringLiteral("%1 times").arg(repeat.times))
-        .arg(groupName(repeat.group, repeat.number));
+    return IntToStr(repeat.digit) + u" stands " +
+           (repeat.times == 2 ? String(u"twice") : IntToStr(repeat.times) + u" times") + u" in " +
+           groupName(repeat.group, repeat.number);
 }
 
-QString repeatSpoken(const Repeat &repeat)
+String repeatSpoken(const Repeat &repeat)
 {
-    return QStringLiteral("%1 staat %2 keer in %3")
-        .arg(repeat.digit)
-        .arg(repeat.times == 2 ? QStringLiteral("twee") : QString::number(repeat.times))
-        .arg(groupSpoken(repeat.group, repeat.number));
+    return IntToStr(repeat.digit) + u" staat " +
+           (repeat.times == 2 ? String(u"twee") : IntToStr(repeat.times)) + u" keer in " +
+           groupSpoken(repeat.group, repeat.number);
 }
 
-QString Verdict::text() const
+String Verdict::text() const
 {
-    QString text = QStringLiteral("%1 filled, ").arg(filled);
+    const String text = IntToStr(filled) + u" filled, ";
     if (repeat)
-        return text + QStringLiteral("no solution: ") + repeatText(*repeat);
+        return text + u"no solution: " + repeatText(*repeat);
     if (deadEnd)
-        return text + QStringLiteral("no solution: ") + deadEndText(*deadEnd);
-    return text + (open == 0 ? QStringLiteral("solved") : QStringLiteral("%1 open").arg(open));
+        return text + u"no solution: " + deadEndText(*deadEnd);
+    return text + (open == 0 ? String(u"solved") : IntToStr(open) + u" open");
 }
 
-QString Verdict::spoken() const
+String Verdict::spoken() const
 {
-    QString text = QString::number(filled) + (filled == 1 ? QStringLiteral(" vak ingevuld, ")
-                                                          : QStringLiteral(" vakken ingevuld, "));
+    const String text =
+        IntToStr(filled) + (filled == 1 ? u" vak ingevuld, " : u" vakken ingevuld, ");
     if (repeat)
-        return text + QStringLiteral("geen oplossing: ") + repeatSpoken(*repeat);
+        return text + u"geen oplossing: " + repeatSpoken(*repeat);
     if (deadEnd)
-        return text + QStringLiteral("geen oplossing: ") + deadEndSpoken(*deadEnd);
-    return text +
-           (open == 0 ? QStringLiteral("puzzel opgelost") : QStringLiteral("%1 open").arg(open));
+        return text + u"geen oplossing: " + deadEndSpoken(*deadEnd);
+    return text + (open == 0 ? String(u"puzzel opgelost") : IntToStr(open) + u" open");
 }
 
 Verdict verdict(const Thoofdblad &window, int filledBefore, bool runReported)
 {
-    const QStringList cells = cellTexts(window);
+    const std::vector<String> cells = cellStrings(window);
     Verdict verdict;
     verdict.open = openCells(window);
     verdict.filled = 81 - verdict.open - filledBefore;

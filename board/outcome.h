@@ -2,11 +2,11 @@
 
 #include "board/group.h"
 
-#include <QString>
-#include <QStringList>
+#include "classlib/sysutils.h"
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Thoofdblad;
 
@@ -42,17 +42,18 @@ using CandidateSet = std::function<bool(int row, int column, int digit)>;
 // The first dead end of a board given as its 81 cell texts and its candidates:
 // cells before digits; the cells in reading order; the digits by group (rows 1
 // to 9, then columns, then boxes) and within a group from 1 to 9.
-std::optional<DeadEnd> firstDeadEnd(const QStringList &cells, const CandidateSet &candidate);
+std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells,
+                                    const CandidateSet &candidate);
 
 // The first dead end of the window's board.
 std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window);
 
 // "r2c7 can hold no digit", "7 has no place left in row 3" (column 3, box 3).
-QString deadEndText(const DeadEnd &deadEnd);
+String deadEndText(const DeadEnd &deadEnd);
 
 // As a screen reader says it: "rij 2, kolom 7 kan geen cijfer meer bevatten",
 // "geen plaats meer voor 7 in rij 3" (kolom 3, vierkant 3).
-QString deadEndSpoken(const DeadEnd &deadEnd);
+String deadEndSpoken(const DeadEnd &deadEnd);
 
 // A digit that stands more than once in a group: no digits put into the open
 // cells can make a solution of such a board.
@@ -72,13 +73,13 @@ struct Repeat
 
 // The first digit that stands twice in a group of the cell texts: rows before
 // columns before boxes, each from 1 to 9 and the digits from 1 to 9.
-std::optional<Repeat> firstRepeat(const QStringList &cells);
+std::optional<Repeat> firstRepeat(const std::vector<String> &cells);
 
 // "7 stands twice in row 1", "7 stands 3 times in box 1".
-QString repeatText(const Repeat &repeat);
+String repeatText(const Repeat &repeat);
 
 // As a screen reader says it: "7 staat twee keer in rij 1" (kolom 1, vierkant 1).
-QString repeatSpoken(const Repeat &repeat);
+String repeatSpoken(const Repeat &repeat);
 
 // What a solve run came to, in the one set of words that every output uses
 // (the batch companion's explanation, grid and verdict lines, and the window's
@@ -97,10 +98,10 @@ struct Verdict
     bool solved() const { return !noSolution() && open == 0; }
     // "23 filled, 12 open", "50 filled, solved", "0 filled, no solution: 6
     // stands twice in row 5", "43 filled, no solution: r2c7 can hold no digit".
-    QString text() const;
+    String text() const;
     // "23 vakken ingevuld, 12 open", "1 vak ingevuld, puzzel opgelost", "0
     // vakken ingevuld, geen oplossing: 6 staat twee keer in rij 5".
-    QString spoken() const;
+    String spoken() const;
 };
 
 // The verdict on the window's board after a run, which found it with

@@ -38,8 +38,8 @@ struct TBounds
     int Width = 0;
     int Height = 0;
 
-    int Right() const { return Left + Width; }   // one past the last column
-    int Bottom() const { return Top + Height; }  // one past the last row
+    int Right() const { return Left + Width; }  // one past the last column
+    int Bottom() const { return Top + Height; } // one past the last row
     bool operator==(const TBounds &other) const
     {
         return Left == other.Left && Top == other.Top && Width == other.Width &&

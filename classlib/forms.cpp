@@ -18,7 +18,7 @@ int livingHolds = 0;
 
 } // namespace
 
-TApplication::TApplication()
+TApplication::TApplication() : m_before(theApplication)
 {
     theApplication = this;
 }
@@ -26,7 +26,7 @@ TApplication::TApplication()
 TApplication::~TApplication()
 {
     if (theApplication == this)
-        theApplication = nullptr;
+        theApplication = m_before; // the one that was the application before this one
 }
 
 TApplication &Application()
@@ -35,15 +35,13 @@ TApplication &Application()
     return *theApplication;
 }
 
-TForm::TForm(String name)
-    : TComponent(std::move(name)), m_peer(Application().CreateFormPeer(*this))
+TForm::TForm(String name) : TComponent(std::move(name)), m_peer(Application().CreateFormPeer(*this))
 {
 }
 
 TForm::~TForm() = default;
 
-TPanel *TForm::CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font,
-                           bool onlyInView)
+TPanel *TForm::CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font, bool onlyInView)
 {
     return m_peer->CreatePanel(area, kind, font, onlyInView);
 }

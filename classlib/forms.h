@@ -93,17 +93,38 @@ public:
 
     // The control owned by this window with that name, compared without
     // regard to case, or nullptr.
-    TComponent *FindComponent(StringView name) const { return m_components.find(name); }
+    TComponent *FindComponent(StringView name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
+#endif
+        return m_components.find(name);
+    }
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+    static void noteLookup(StringView name);
+#endif
 
-    void Show() { m_peer->Show(); }
-    void Close() { m_peer->Close(); }
+    void Show()
+    {
+        m_peer->Show();
+    }
+    void Close()
+    {
+        m_peer->Close();
+    }
 
     // What shows the window: the platform's, for the platform's own use.
-    TFormPeer &Peer() const { return *m_peer; }
+    TFormPeer &Peer() const
+    {
+        return *m_peer;
+    }
 
     // Asked by the peer before the window closes (OnCloseQuery): false keeps
     // it open.
-    virtual bool CloseQuery() { return true; }
+    virtual bool CloseQuery()
+    {
+        return true;
+    }
     // Told by the peer when a screen reader (or another accessibility client)
     // has come, after the window was made.
     virtual void AccessibilityActivated() {}
@@ -117,7 +138,10 @@ protected:
     TButton *CreateButton(String name, const TBounds &place, StringView caption);
     TLabel *CreateLabel(String name, const TBounds &place, StringView caption, TColor color);
 
-    template <class Change> void ChangeAtOnce(Change &&change) { m_peer->ChangeAtOnce(change); }
+    template <class Change> void ChangeAtOnce(Change &&change)
+    {
+        m_peer->ChangeAtOnce(change);
+    }
 
 private:
     std::unique_ptr<TFormPeer> m_peer;
@@ -207,7 +231,10 @@ protected:
 
 private:
     String m_title;
+    TApplication *m_before; // the application object when this one was made
 };
 
-// The platform's one application object (the last one made that still lives).
+// The platform's one application object: the last one made that still lives
+// (one made for a while, such as the batch companion's headless one beside
+// the Qt one of a test, gives way to the one before it as it goes).
 TApplication &Application();

@@ -4,12 +4,8 @@
 #include "board/board.h"
 #include "board/group.h"
 #include "board/lookup.h"
-#include "platform/qt/checkbox.h"
-#include "platform/qt/conversions.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
-
-#include <QLineEdit>
 
 void Thoofdblad::controleuniekpervierkant()
 {
@@ -47,7 +43,7 @@ void Thoofdblad::checkUnique(board::Group kind)
             const auto [R, C] = memberOf(g, i);
             const int n = board::cellNumber(R, C);
             findDoneFlag(n);
-            if (currentDoneFlag->isChecked())
+            if (currentDoneFlag->Checked())
                 continue;
 
             // The cell's candidates, digit by digit.
@@ -55,7 +51,7 @@ void Thoofdblad::checkUnique(board::Group kind)
             int last = 0;
             for (int v = 1; v <= 9; ++v) {
                 findCandidateOf(R, C, v);
-                if (currentCandidate->isChecked()) {
+                if (currentCandidate->Checked()) {
                     ++count[v];
                     rowOf[v] = R;
                     colOf[v] = C;

@@ -3,10 +3,7 @@
 
 #include "board/board.h"
 #include "board/lookup.h"
-#include "platform/qt/checkbox.h"
 #include "window/puzzle.h"
-
-#include <QLineEdit>
 
 // One pass over the 81 cells, box by box, the cells of a box in reading order.
 // A visited cell that holds a digit d and is not yet done becomes done; its own
@@ -25,12 +22,12 @@ void Thoofdblad::ingevuldcontrole()
                     const int n = board::cellNumber(R, C);
                     findCell(n);
                     findDoneFlag(n);
-                    if (currentCell->text().isEmpty())
+                    if (currentCell->Text().empty())
                         continue;
-                    if (currentDoneFlag->isChecked())
+                    if (currentDoneFlag->Checked())
                         continue;
                     const int d = currentDigit();
-                    currentDoneFlag->setChecked(true);
+                    currentDoneFlag->SetChecked(true);
 
                     // Own block: narrowed to d (a digit "0" clears all nine).
                     narrowBlock(R, C, d);
@@ -39,10 +36,10 @@ void Thoofdblad::ingevuldcontrole()
                     // not yet done; the cell itself is done by now.
                     const auto ruleOut = [this, d](int S, int T) {
                         findDoneFlag(board::cellNumber(S, T));
-                        if (currentDoneFlag->isChecked() || d < 1 || d > 9)
+                        if (currentDoneFlag->Checked() || d < 1 || d > 9)
                             return;
                         findCandidateOf(S, T, d);
-                        currentCandidate->setChecked(false);
+                        currentCandidate->SetChecked(false);
                     };
                     for (int m = 1; m <= 9; ++m) // column
                         ruleOut(m, C);

@@ -1,14 +1,8 @@
 // The solve run behind "starten".
 
 #include "board/lookup.h"
-#include "platform/qt/application.h"
-#include "platform/qt/exception.h"
-#include "platform/qt/runhold.h"
 #include "window/puzzle.h"
 #include "window/runobserver.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <optional>
 
@@ -29,15 +23,15 @@ constexpr int passes = 81;
 // it). A run that ends well is announced to a screen reader. Either way the
 // cells' descriptions give the candidates the run left, sent on with the
 // check boxes' states as the hold ends.
-void Thoofdblad::startknopClick(QObject * /*Sender*/)
+void Thoofdblad::startknopClick(TObject * /*Sender*/)
 {
     std::optional<Exception> failure;
-    QString failedAt;
+    String failedAt;
     const int filledBefore = filledCells();
     {
         // The last run's outcome is over: a screen reader that names the
         // window as the run takes the focus says no outcome, until the new one.
-        Application().clearAnnouncement();
+        Application().ClearAnnouncement();
         const RunHold hold;
 
         setInputsEnabled(false);
@@ -67,7 +61,7 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
         announceRun(filledBefore);
     if (m_closeRequested) {
         m_closeRequested = false;
-        close();
+        Close();
     }
 }
 
@@ -75,13 +69,13 @@ void Thoofdblad::startknopClick(QObject * /*Sender*/)
 // are, not control by control.
 void Thoofdblad::setInputsEnabled(bool enabled)
 {
-    changeAtOnce([this, enabled] {
-        startknop->setEnabled(enabled);
-        stopknop->setEnabled(enabled);
-        opnieuwknop->setEnabled(enabled);
+    ChangeAtOnce([this, enabled] {
+        startknop->SetEnabled(enabled);
+        stopknop->SetEnabled(enabled);
+        opnieuwknop->SetEnabled(enabled);
         for (int n = 1; n <= 81; ++n) {
             findCell(n);
-            currentCell->setEnabled(enabled);
+            currentCell->SetEnabled(enabled);
         }
     });
 }

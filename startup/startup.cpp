@@ -8,8 +8,8 @@ void startApplication()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vakkenwerk"));
-    Application().Initialize();
-    Application().SetTitle(QStringLiteral("vakkenwerk"));
+    qtApplication().Initialize();
+    qtApplication().SetTitle(u"vakkenwerk");
 }
 
 void choosePlatform(const QString &platform)

@@ -14,7 +14,7 @@ namespace {
 
 // The answer that a walk over the controls, in the order they were made, gives
 // when it compares each name with the asked one without regard to case.
-QObject *findByWalk(const QList<QObject *> &controls, const QString &asked)
+[[maybe_unused]] QObject *findByWalk(const QList<QObject *> &controls, const QString &asked)
 {
     if (asked.isEmpty())
         return nullptr;
@@ -50,7 +50,7 @@ QStringList caseVariants(const QString &name)
     return controls;
 }
 
-QString nameOf(const QObject *control)
+[[maybe_unused]] QString nameOf(const QObject *control)
 {
     return control ? control->objectName() : QString();
 }

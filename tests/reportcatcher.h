@@ -13,14 +13,15 @@ class ReportCatcher
 public:
     ReportCatcher()
     {
-        m_previous = Application().setReporter([this](const QString &caption, const QString &text) {
-            reports << caption + u'|' + text;
-            texts << text;
-            if (whenReported)
-                whenReported();
-        });
+        m_previous =
+            qtApplication().setReporter([this](const QString &caption, const QString &text) {
+                reports << caption + u'|' + text;
+                texts << text;
+                if (whenReported)
+                    whenReported();
+            });
     }
-    ~ReportCatcher() { Application().setReporter(m_previous); }
+    ~ReportCatcher() { qtApplication().setReporter(m_previous); }
     ReportCatcher(const ReportCatcher &) = delete;
     ReportCatcher &operator=(const ReportCatcher &) = delete;
 
@@ -29,5 +30,5 @@ public:
     std::function<void()> whenReported; // called as each report is made
 
 private:
-    TApplication::Reporter m_previous;
+    QtApplication::Reporter m_previous;
 };

@@ -4,7 +4,7 @@
 
 #include "board/board.h"
 #include "board/boardio.h"
-#include "platform/qt/checkbox.h"
+#include "platform/qt/peers.h"
 #include "window/puzzle.h"
 
 #include <QFile>
@@ -17,13 +17,33 @@
 
 namespace testboard {
 
-using board::candidate;
-using board::candidatesText;
-using board::cell;
-using board::cellsText;
-using board::doneFlag;
-using board::doneFlagsText;
 using board::inputsEnabled;
+
+// The window's controls and state as the Qt platform shows them.
+inline QtEdit *cell(const Thoofdblad &window, int n)
+{
+    return qtOf(board::cell(window, n));
+}
+inline QtCheckBox *doneFlag(const Thoofdblad &window, int n)
+{
+    return qtOf(board::doneFlag(window, n));
+}
+inline QtCheckBox *candidate(const Thoofdblad &window, int row, int column, int digit)
+{
+    return qtOf(board::candidate(window, row, column, digit));
+}
+inline QString cellsText(const Thoofdblad &window)
+{
+    return qString(board::cellsText(window));
+}
+inline QString doneFlagsText(const Thoofdblad &window)
+{
+    return qString(board::doneFlagsText(window));
+}
+inline QString candidatesText(const Thoofdblad &window)
+{
+    return qString(board::candidatesText(window));
+}
 
 // The 81 cell texts of a board fixture: 81 characters, "1".."9" a digit and
 // "." an empty cell. A mistyped fixture fails the running test, saying what is
@@ -76,7 +96,7 @@ inline QList<QqwingPuzzle> loadQqwingPuzzles()
 // The whole board in one text: cells, done flags and candidates.
 inline QString snapshot(const Thoofdblad &window)
 {
-    return board::stateText(window);
+    return qString(board::stateText(window));
 }
 
 inline int filledCount(const Thoofdblad &window)

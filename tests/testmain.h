@@ -4,10 +4,19 @@
 // program's own main() starts it (startup/startup.h: the title, the version, the
 // classic style), so that the tests see the window users see.
 
+#include "classlib/sysutils.h"
 #include "startup/startup.h"
 
 #include <QApplication>
 #include <QTest>
+
+// The class library's strings, as a failed comparison shows them.
+namespace QTest {
+template <> inline char *toString(const String &text)
+{
+    return QTest::toString(QString::fromStdU16String(text));
+}
+} // namespace QTest
 
 #define VAKKENWERK_TEST_MAIN(TestClass)                                                            \
     int main(int argc, char *argv[])                                                               \

@@ -4,6 +4,7 @@
 // that keeps the states it read stays right), and the cells in reading order
 // in the accessibility tree.
 
+#include "classlib/forms.h"
 #include "platform/qt/accessibleeventhold.h"
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/announcement.h"
@@ -11,7 +12,7 @@
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
-#include "platform/qt/runhold.h"
+#include "platform/qt/peers.h"
 #include "startup/startup.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -108,9 +109,9 @@ QStringList announcementsSince(std::size_t from)
 
 void showActive(Thoofdblad &window)
 {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    qtOf(window).show();
+    QApplication::setActiveWindow(&qtOf(window));
+    QVERIFY(QTest::qWaitForWindowActive(&qtOf(window)));
 }
 
 // The check box states a client reads, by control (and child index).
@@ -167,15 +168,15 @@ States truthOf(const States &keys, const std::function<bool(const Key &)> &check
     return states;
 }
 
-Key keyOf(TCheckBox *box)
+Key keyOf(QtCheckBox *box)
 {
     return {box->panel(), box->index()};
 }
 
 // The window's check boxes, done flags first.
-std::vector<TCheckBox *> checkBoxesOf(const Thoofdblad &window)
+std::vector<QtCheckBox *> checkBoxesOf(const Thoofdblad &window)
 {
-    std::vector<TCheckBox *> boxes;
+    std::vector<QtCheckBox *> boxes;
     for (int n = 1; n <= 81; ++n)
         boxes.push_back(doneFlag(window, n));
     for (int n = 1; n <= 81; ++n)
@@ -186,10 +187,10 @@ std::vector<TCheckBox *> checkBoxesOf(const Thoofdblad &window)
 
 // The updates since `from` that are about one of `boxes` (its panel and its
 // index there).
-int updatesFrom(std::size_t from, const std::vector<TCheckBox *> &boxes)
+int updatesFrom(std::size_t from, const std::vector<QtCheckBox *> &boxes)
 {
     std::set<Key> keys;
-    for (TCheckBox *box : boxes)
+    for (QtCheckBox *box : boxes)
         keys.insert(keyOf(box));
     int count = 0;
     for (std::size_t i = from; i < updates.size(); ++i)
@@ -298,15 +299,15 @@ void TestAccessibility::everyRunIsAnnounced()
     showActive(window);
     QVERIFY(enter(window, puzzle));
     for (int run = 1; run < runs; ++run)
-        window.startknop->click();
+        qtOf(window.startknop)->click();
     settle();
-    const QImage before = window.grab().toImage();
+    const QImage before = qtOf(window).grab().toImage();
     const std::size_t from = updates.size();
 
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QCOMPARE(announcementsSince(from), QStringList{said});
-    auto *announcement = window.findChild<Announcement *>();
+    auto *announcement = qtOf(window).findChild<Announcement *>();
     QVERIFY(announcement);
     // Its text in a label inside it, where a screen reader takes it for
     // braille and its history; the notification itself named nothing, which
@@ -320,11 +321,12 @@ void TestAccessibility::everyRunIsAnnounced()
     QCOMPARE(notification->child(0)->text(QAccessible::Name), said);
     QVERIFY(!notification->child(0)->state().invisible);
     // And kept as the window's description, for Where Am I.
-    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description), said);
-    QCOMPARE(QApplication::focusWidget(), &window); // the window itself: no control
-    QVERIFY(!window.rect().intersects(announcement->geometry()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&qtOf(window))->text(QAccessible::Description),
+             said);
+    QCOMPARE(QApplication::focusWidget(), &qtOf(window)); // the window itself: no control
+    QVERIFY(!qtOf(window).rect().intersects(announcement->geometry()));
     if (runs > 1) // the board looks as before the run
-        QCOMPARE(window.grab().toImage(), before);
+        QCOMPARE(qtOf(window).grab().toImage(), before);
 }
 
 void TestAccessibility::resetIsAnnounced()
@@ -332,14 +334,14 @@ void TestAccessibility::resetIsAnnounced()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     const std::size_t from = updates.size();
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     settle();
     QCOMPARE(announcementsSince(from), QStringList{QStringLiteral("alle vakken leeggemaakt")});
     // Said twice, heard twice: each shows the notification anew.
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     settle();
     QCOMPARE(announcementsSince(from).size(), 2);
 }
@@ -353,12 +355,12 @@ void TestAccessibility::resetIsAnnouncedBeforeItsCorrections()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     const auto boxes = checkBoxesOf(window);
     std::vector<Key> read;
-    std::map<TCheckBox *, bool> before;
-    for (TCheckBox *box : boxes) {
+    std::map<QtCheckBox *, bool> before;
+    for (QtCheckBox *box : boxes) {
         read.push_back(keyOf(box));
         before[box] = box->isChecked();
     }
@@ -366,7 +368,7 @@ void TestAccessibility::resetIsAnnouncedBeforeItsCorrections()
     client.read(read);
 
     const std::size_t from = updates.size();
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     // Said as the click is handled, before anything held is sent on.
     QCOMPARE(announcementsSince(from), QStringList{QStringLiteral("alle vakken leeggemaakt")});
     QCOMPARE(updatesFrom(from, boxes), 0);
@@ -377,8 +379,8 @@ void TestAccessibility::resetIsAnnouncedBeforeItsCorrections()
     QVERIFY(updatesFrom(from, boxes) <= AccessibleEventHold::trailingBatchSize);
     const qint64 took = settle();
 
-    std::vector<TCheckBox *> changed;
-    for (TCheckBox *box : boxes)
+    std::vector<QtCheckBox *> changed;
+    for (QtCheckBox *box : boxes)
         if (before.at(box) != box->isChecked())
             changed.push_back(box);
     QVERIFY(!changed.empty());
@@ -388,7 +390,7 @@ void TestAccessibility::resetIsAnnouncedBeforeItsCorrections()
     const States cached = client.states();
     QCOMPARE(cached.size(), read.size());
     QVERIFY(cached == truthOf(cached, [](const Key &key) {
-                return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
+                return static_cast<QtCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
             }));
     qInfo("figures: %zu check box updates after the reset's announcement, sent on in %lld ms",
           changed.size(), took);
@@ -405,7 +407,7 @@ void TestAccessibility::failedRunIsReportedWithItsCell()
     QString text;
     QString description;
     QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, &window, [&] {
+    QObject::connect(&dismiss, &QTimer::timeout, &qtOf(window), [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             text = box->text();
             description = box->accessibleDescription();
@@ -414,7 +416,7 @@ void TestAccessibility::failedRunIsReportedWithItsCell()
     });
     dismiss.start(20);
     const std::size_t from = updates.size();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QCOMPARE(text, QStringLiteral("'x' is not a valid integer value."));
     QCOMPARE(description, QStringLiteral("rij 3, kolom 7"));
@@ -452,7 +454,7 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     QVERIFY(enter(window, workedexample::puzzle));
     setAccessibilityActive(true);
     const auto boxes = checkBoxesOf(window);
-    std::set<TCheckBox *> known;
+    std::set<QtCheckBox *> known;
     std::vector<Key> read;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (toldEvery && i % std::size_t(toldEvery) == 0) {
@@ -469,28 +471,29 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     }
     CachingClient client;
     client.read(read);
-    std::map<TCheckBox *, bool> before;
-    for (TCheckBox *box : boxes)
+    std::map<QtCheckBox *, bool> before;
+    for (QtCheckBox *box : boxes)
         before[box] = box->isChecked();
     std::vector<std::pair<QObject *, int>> controls;
     for (int n = 1; n <= 81; ++n)
         controls.emplace_back(cell(window, n), -1);
-    for (QObject *button : {window.startknop, window.stopknop, window.opnieuwknop})
+    for (QObject *button :
+         {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
         controls.emplace_back(button, -1);
 
     const std::size_t from = updates.size();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const qint64 took = settle();
     std::set<Key> boxKeys;
-    for (TCheckBox *box : boxes)
+    for (QtCheckBox *box : boxes)
         boxKeys.insert(keyOf(box));
     for (std::size_t i = from; i < updates.size(); ++i)
         QVERIFY2(!updates[i].held || !boxKeys.count({updates[i].object.data(), updates[i].child}),
                  "an update of a check box went out while the run held the window");
 
     int changed = 0;
-    std::vector<TCheckBox *> changedAndKnown;
-    for (TCheckBox *box : boxes) {
+    std::vector<QtCheckBox *> changedAndKnown;
+    for (QtCheckBox *box : boxes) {
         if (before.at(box) == box->isChecked())
             continue;
         ++changed;
@@ -509,7 +512,7 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     QAccessible::State focused;
     focused.focused = true;
     for (std::size_t i = from; i < updates.size(); ++i) {
-        QVERIFY(updates[i].type != QAccessible::Focus || updates[i].object == &window);
+        QVERIFY(updates[i].type != QAccessible::Focus || updates[i].object == &qtOf(window));
         for (const auto &[object, child] : controls)
             if (updates[i].object == object)
                 QVERIFY(object == cell(window, 1) && updates[i].type == QAccessible::StateChanged &&
@@ -518,7 +521,7 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     const States cached = client.states();
     QCOMPARE(cached.size(), read.size());
     QVERIFY(cached == truthOf(cached, [](const Key &key) {
-                return static_cast<TCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
+                return static_cast<QtCheckBoxPanel *>(key.first)->at(key.second)->isChecked();
             }));
     // The announcement comes after everything sent on: the client has the
     // current states when it is told of the run.
@@ -535,7 +538,7 @@ void TestAccessibility::runHoldsUpdatesAndLeavesACachingClientRight()
     qInfo("figures: %zu updates after the run (%zu of check boxes), sent on in %lld ms", sent,
           changedAndKnown.size(), took);
     // A fresh read, of any check box, gives its current state.
-    for (TCheckBox *box : boxes)
+    for (QtCheckBox *box : boxes)
         QCOMPARE(checkedOf(box->panel(), box->index()), box->isChecked());
 }
 
@@ -631,12 +634,12 @@ void TestAccessibility::holdKeepsACachingClientRightWhateverHappens()
         // Check box widgets that send their own updates, and check boxes drawn
         // by a panel, whose updates name them by index.
         QWidget panel;
-        TCheckBoxPanel indexed;
+        QtCheckBoxPanel indexed;
         std::vector<QCheckBox *> boxes;
-        std::vector<TCheckBox *> children;
+        std::vector<QtCheckBox *> children;
         for (int i = 0; i < 4; ++i) {
             boxes.push_back(new QCheckBox(&panel));
-            children.push_back(new TCheckBox(&indexed, QRect(20 * i, 0, 16, 16)));
+            children.push_back(new QtCheckBox(&indexed, QRect(20 * i, 0, 16, 16)));
         }
         const auto right = [&](CachingClient &client) {
             const States cached = client.states();
@@ -721,7 +724,7 @@ void TestAccessibility::cellsAreInReadingOrderInTheTree()
                 walk(child);
         }
     };
-    walk(QAccessible::queryAccessibleInterface(&window));
+    walk(QAccessible::queryAccessibleInterface(&qtOf(window)));
     QStringList expected;
     for (int R = 1; R <= 9; ++R)
         for (int C = 1; C <= 9; ++C)
@@ -781,7 +784,7 @@ void TestAccessibility::cellsDescribeTheirCandidates()
     showActive(window);
     QVERIFY(enter(window, needsMore));
     QCOMPARE(descriptionOf(window, n), QString());
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QCOMPARE(descriptionOf(window, n), description);
     for (int k = 1; k <= 81; ++k) {
@@ -799,7 +802,7 @@ void TestAccessibility::cellsDescribeTheirCandidates()
     }
     // Read at once: the reset's updates trail its announcement for seconds,
     // and a description is read afresh.
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     for (int k = 1; k <= 81; ++k)
         QCOMPARE(descriptionOf(window, k), QString());
 }
@@ -816,7 +819,7 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
     for (int n = 1; n <= 81; ++n)
         before[n] = descriptionOf(window, n);
     std::size_t from = updates.size();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     const auto descriptionUpdates = [](std::size_t since) {
         std::map<QObject *, int> counted;
@@ -832,14 +835,14 @@ void TestAccessibility::descriptionsGoWithTheCheckBoxes()
     QCOMPARE(int(expected.size()), 39); // the open cells
     // The window's own description is its outcome (lastOutcomeStaysUntilTheNext).
     const auto ofCells = [&window](std::map<QObject *, int> counted) {
-        counted.erase(&window);
+        counted.erase(&qtOf(window));
         return counted;
     };
     QVERIFY(ofCells(descriptionUpdates(from)) == expected); // none while held (nullptr)
     QVERIFY(qobject_cast<Announcement *>(updates.back().object));
     // A second run changes no cell's.
     from = updates.size();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QVERIFY(ofCells(descriptionUpdates(from)).empty());
 }
@@ -855,18 +858,18 @@ void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->setFocus(Qt::TabFocusReason);
-    QVERIFY(window.startknop->hasFocus());
+    qtOf(window.startknop)->setFocus(Qt::TabFocusReason);
+    QVERIFY(qtOf(window.startknop)->hasFocus());
     const std::size_t from = updates.size();
-    QTest::keyClick(window.startknop, Qt::Key_Space);
+    QTest::keyClick(qtOf(window.startknop), Qt::Key_Space);
     settle();
     QCOMPARE(announcementsSince(from).size(), 1);
-    QCOMPARE(QApplication::focusWidget(), &window);
+    QCOMPARE(QApplication::focusWidget(), &qtOf(window));
     QAccessible::State focused;
     focused.focused = true;
     int windowFocused = 0;
     for (std::size_t i = from; i < updates.size(); ++i) {
-        if (updates[i].type == QAccessible::Focus && updates[i].object == &window) {
+        if (updates[i].type == QAccessible::Focus && updates[i].object == &qtOf(window)) {
             ++windowFocused;
             continue;
         }
@@ -877,7 +880,7 @@ void TestAccessibility::noControlIsSaidToHaveTheFocusAfterARun()
     }
     QCOMPARE(windowFocused, 1);
     const std::size_t tabbed = updates.size();
-    QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(&qtOf(window), Qt::Key_Tab);
     QVERIFY(cell(window, 1)->hasFocus());
     bool focusOfFirstCell = false;
     for (std::size_t i = tabbed; i < updates.size(); ++i)
@@ -897,18 +900,18 @@ void TestAccessibility::readingAStateOnlyMakesTheCheckBoxKnown()
     QVERIFY(enter(window, workedexample::puzzle));
     setAccessibilityActive(true);
     const auto boxes = checkBoxesOf(window);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
-    for (TCheckBox *box : boxes)
+    for (QtCheckBox *box : boxes)
         QVERIFY(!box->knownToClients());
-    TCheckBox *read = candidate(window, 1, 1, 1);
+    QtCheckBox *read = candidate(window, 1, 1, 1);
     const bool checked = read->isChecked();
     const std::size_t from = updates.size();
     QCOMPARE(checkedOf(read->panel(), read->index()), checked);
     QVERIFY(read->knownToClients());
     QCOMPARE(read->isChecked(), checked);
     QCOMPARE(updates.size(), from);
-    for (TCheckBox *box : boxes)
+    for (QtCheckBox *box : boxes)
         QCOMPARE(box->knownToClients(), box == read);
 }
 
@@ -918,13 +921,12 @@ void TestAccessibility::windowIsAFrameNamedByItsTitle()
 {
     Thoofdblad window;
     showActive(window);
-    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&window);
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&qtOf(window));
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Vakkenwerk"));
     QVERIFY(frame->state().active);
     // Its controls are still found under it.
-    QAccessibleInterface *cell =
-        QAccessible::queryAccessibleInterface(window.FindComponent(u"Edit1"));
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(qtFind(window, u"Edit1"));
     QAccessibleInterface *up = cell;
     while (up && up != frame)
         up = up->parent();
@@ -940,21 +942,22 @@ void TestAccessibility::lastOutcomeStaysUntilTheNext()
     Thoofdblad window;
     showActive(window);
     const auto description = [&window] {
-        return QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
+        return QAccessible::queryAccessibleInterface(&qtOf(window))->text(QAccessible::Description);
     };
     QCOMPARE(description(), QString());
     QString oneOpen = workedexample::solution;
     oneOpen[40] = u'.';
     QVERIFY(enter(window, oneOpen));
     const std::size_t from = updates.size();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QCOMPARE(description(), QStringLiteral("1 vak ingevuld, puzzel opgelost"));
     // The new description just before the notification: no held update
     // between them.
     std::size_t described = 0, shown = 0;
     for (std::size_t i = from; i < updates.size(); ++i) {
-        if (updates[i].object == &window && updates[i].type == QAccessible::DescriptionChanged)
+        if (updates[i].object == &qtOf(window) &&
+            updates[i].type == QAccessible::DescriptionChanged)
             described = i;
         if (qobject_cast<Announcement *>(updates[i].object) &&
             updates[i].type == QAccessible::ObjectShow)
@@ -965,10 +968,10 @@ void TestAccessibility::lastOutcomeStaysUntilTheNext()
         QVERIFY(updates[i].object && updates[i].object->parent() &&
                 (qobject_cast<Announcement *>(updates[i].object) ||
                  qobject_cast<Announcement *>(updates[i].object->parent())));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     settle();
     QCOMPARE(description(), QStringLiteral("0 vakken ingevuld, puzzel opgelost"));
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     settle();
     QCOMPARE(description(), QStringLiteral("alle vakken leeggemaakt"));
 }
@@ -990,7 +993,7 @@ void press(QWidget *edit, QKeyCombination key)
 }
 
 // The cell's context menu, opened as the Menu key opens it.
-QMenu *openMenu(TEdit *cell)
+QMenu *openMenu(QtEdit *cell)
 {
     const QPoint place = cell->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, place, cell->mapToGlobal(place));
@@ -1014,7 +1017,7 @@ void TestAccessibility::cellMenuNamesOnlyKeysThatWork()
 {
     Thoofdblad window;
     showActive(window);
-    auto *cell = static_cast<TEdit *>(window.FindComponent(u"Edit1"));
+    auto *cell = static_cast<QtEdit *>(qtFind(window, u"Edit1"));
     cell->setFocus();
     QTest::keyClicks(cell, QStringLiteral("7"));
     cell->selectAll();
@@ -1079,7 +1082,7 @@ void TestAccessibility::shiftF10OpensTheCellMenuOnAnEntry()
     QFETCH(QString, current);
     Thoofdblad window;
     showActive(window);
-    auto *cell = static_cast<TEdit *>(window.FindComponent(u"Edit1"));
+    auto *cell = static_cast<QtEdit *>(qtFind(window, u"Edit1"));
     cell->setFocus();
     cell->SetText(text);
     cell->selectAll();

@@ -5,6 +5,7 @@
 #include "batchinprocess.h"
 #include "board/boardio.h"
 #include "board/outcome.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -189,8 +190,8 @@ void TestBatchOutput::verdictIsTheSameInEveryOutput()
     for (qsizetype i = 0; i < boards.size(); ++i) {
         QVERIFY(testboard::enter(window, boards[i]));
         const int filledBefore = 81 - int(boards[i].count(u'.') + boards[i].count(u'0'));
-        window.startknop->click();
-        const QString spoken = board::verdict(window, filledBefore).spoken();
+        qtOf(window.startknop)->click();
+        const QString spoken = qString(board::verdict(window, filledBefore).spoken());
         QCOMPARE(QStringLiteral("line %1: ").arg(i + 1) + inEnglish(spoken), verdicts[i]);
     }
 }

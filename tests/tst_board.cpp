@@ -3,6 +3,7 @@
 
 #include "board/boardio.h"
 #include "lookupreference.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -40,13 +41,13 @@ void TestBoard::namesAreComposedAsSpecified_data()
     // clang-format off
     QTest::addColumn<QString>("composed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("cell 10") << board::cellName(10).toString() << "edit10";
-    QTest::newRow("done flag of cell 10") << board::doneFlagName(10).toString() << "checkbox10";
-    QTest::newRow("digit 5 of (1,1)") << board::candidateNameOf(1, 1, 5).toString() << "checkbox202";
-    QTest::newRow("digit 1 of (4,5)") << board::candidateNameOf(4, 5, 1).toString() << "checkbox1013";
-    QTest::newRow("digit 9 of (9,9)") << board::candidateNameOf(9, 9, 9).toString() << "checkbox2727";
-    QTest::newRow("cell (9,9)") << board::cellName(board::cellNumber(9, 9)).toString() << "edit81";
-    QTest::newRow("cell (2,1)") << board::cellName(board::cellNumber(2, 1)).toString() << "edit10";
+    QTest::newRow("cell 10") << qString(board::cellName(10)) << "edit10";
+    QTest::newRow("done flag of cell 10") << qString(board::doneFlagName(10)) << "checkbox10";
+    QTest::newRow("digit 5 of (1,1)") << qString(board::candidateNameOf(1, 1, 5)) << "checkbox202";
+    QTest::newRow("digit 1 of (4,5)") << qString(board::candidateNameOf(4, 5, 1)) << "checkbox1013";
+    QTest::newRow("digit 9 of (9,9)") << qString(board::candidateNameOf(9, 9, 9)) << "checkbox2727";
+    QTest::newRow("cell (9,9)") << qString(board::cellName(board::cellNumber(9, 9))) << "edit81";
+    QTest::newRow("cell (2,1)") << qString(board::cellName(board::cellNumber(2, 1))) << "edit10";
     // clang-format on
 }
 
@@ -77,7 +78,7 @@ void TestBoard::lookupIgnoresCase()
     QFETCH(QString, asked);
     QFETCH(QString, found);
     Thoofdblad window;
-    QObject *component = window.FindComponent(asked);
+    QObject *component = qtFind(window, asked);
     QCOMPARE(component ? component->objectName() : QString(), found);
 }
 
@@ -90,7 +91,7 @@ void TestBoard::blockPositionsHoldDigitsRowByRow()
     Thoofdblad window;
     for (int digit = 1; digit <= 9; ++digit)
         QCOMPARE(candidate(window, 1, 1, digit)->objectName(), expected[digit - 1]);
-    QCOMPARE(namedControls(window).size(), 81 + 81 + 729 + 3 + 1);
+    QCOMPARE(namedControls(qtOf(window)).size(), 81 + 81 + 729 + 3 + 1);
 }
 
 void TestBoard::startUpLeavesAClearBoard()
@@ -101,39 +102,39 @@ void TestBoard::startUpLeavesAClearBoard()
     QCOMPARE(candidatesText(window), QString(729, u'1'));
     for (int n = 1; n <= 81; ++n)
         QVERIFY(cell(window, n)->isEnabled());
-    QVERIFY(window.startknop->isEnabled());
+    QVERIFY(qtOf(window.startknop)->isEnabled());
 }
 
 void TestBoard::resetClearsAPlayedBoard()
 {
     Thoofdblad window;
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(filledCount(window), 81);
     cell(window, 7)->setEnabled(false);
-    window.startknop->setEnabled(false);
+    qtOf(window.startknop)->setEnabled(false);
 
-    window.opnieuwknop->click();
+    qtOf(window.opnieuwknop)->click();
     QCOMPARE(cellsText(window), QString(81, u'.'));
     QCOMPARE(doneFlagsText(window), QString(81, u'0'));
     QCOMPARE(candidatesText(window), QString(729, u'1'));
     QVERIFY(cell(window, 7)->isEnabled());
-    QVERIFY(window.startknop->isEnabled());
+    QVERIFY(qtOf(window.startknop)->isEnabled());
 }
 
 void TestBoard::resetLeavesStopAndAgainButtonsAlone()
 {
     Thoofdblad window;
-    window.stopknop->setEnabled(false);
-    window.opnieuwknop->setEnabled(false);
+    qtOf(window.stopknop)->setEnabled(false);
+    qtOf(window.opnieuwknop)->setEnabled(false);
     window.initialiseren();
-    QVERIFY(!window.stopknop->isEnabled());
-    QVERIFY(!window.opnieuwknop->isEnabled());
+    QVERIFY(!qtOf(window.stopknop)->isEnabled());
+    QVERIFY(!qtOf(window.opnieuwknop)->isEnabled());
 
-    window.stopknop->setEnabled(true);
+    qtOf(window.stopknop)->setEnabled(true);
     window.initialiseren();
-    QVERIFY(window.stopknop->isEnabled());
-    QVERIFY(!window.opnieuwknop->isEnabled());
+    QVERIFY(qtOf(window.stopknop)->isEnabled());
+    QVERIFY(!qtOf(window.opnieuwknop)->isEnabled());
 }
 
 void TestBoard::clearedDoneCellStaysDoneUntilReset()
@@ -157,12 +158,12 @@ void TestBoard::clearedDoneCellStaysDoneUntilReset()
 void TestBoard::windowFindsEveryControlAsAWalkDoes()
 {
     Thoofdblad window;
-    const QList<QObject *> controls = namedControls(window);
+    const QList<QObject *> controls = namedControls(qtOf(window));
     for (QObject *control : controls) {
         for (const QString &asked : caseVariants(control->objectName())) {
             QObject *walked = findByWalk(controls, asked);
             QVERIFY2(walked == control, qPrintable(asked));
-            QVERIFY2(window.FindComponent(asked) == walked, qPrintable(asked));
+            QVERIFY2(qtFind(window, asked) == walked, qPrintable(asked));
         }
     }
 }
@@ -177,11 +178,11 @@ void TestBoard::windowAnswersOtherNamesAsAWalkDoes()
     QFETCH(QString, asked);
     QFETCH(QString, found);
     Thoofdblad window;
-    const QList<QObject *> controls = namedControls(window);
+    const QList<QObject *> controls = namedControls(qtOf(window));
 
     QObject *walked = findByWalk(controls, asked);
     QCOMPARE(nameOf(walked), found);
-    QCOMPARE(window.FindComponent(asked), walked);
+    QCOMPARE(qtFind(window, asked), walked);
 }
 
 void TestBoard::namesOutsideAsciiFindNothing_data()
@@ -193,7 +194,7 @@ void TestBoard::namesOutsideAsciiFindNothing()
 {
     QFETCH(QString, asked);
     Thoofdblad window;
-    QCOMPARE(window.FindComponent(asked), nullptr);
+    QCOMPARE(qtFind(window, asked), nullptr);
 }
 
 void TestBoard::contradictionsNameTheirGroups_data()

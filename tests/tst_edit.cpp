@@ -9,9 +9,9 @@
 // program's reading of the characters is held to Unicode's own test of them
 // (GraphemeBreakTest.txt).
 
+#include "classlib/forms.h"
 #include "platform/qt/characters.h"
 #include "platform/qt/edit.h"
-#include "platform/qt/runhold.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -43,7 +43,7 @@ struct Step
         Drop,               // `text` dropped at a third `a` of the width
         Insert,             // QLineEdit::insert(text)
         SetText,            // QLineEdit::setText(text), as anything outside writes
-        Write,              // TEdit::SetText(text), the program's own write
+        Write,              // QtEdit::SetText(text), the program's own write
         AccessibleInsert,   // insertText(a, text) through the accessibility interface
         AccessibleDelete,   // deleteText(a, b)
         AccessibleReplace,  // replaceText(a, b, text)
@@ -421,9 +421,9 @@ public:
     {
         edit.SetMaxLength(1);
         edit.resize(25, 28);
-        edit.OnKeyPress = [](QObject *, QChar &key) {
-            if (key.isLetter()) // as a key filter refuses what it has no use for
-                key = QChar();
+        edit.OnKeyPress = [](TObject *, Char &key) {
+            if (QChar(key).isLetter()) // as a key filter refuses what it has no use for
+                key = 0;
         };
         QObject::connect(&edit, &QLineEdit::textChanged,
                          [this](const QString &text) { announced = text; });
@@ -461,7 +461,7 @@ public:
         return QString();
     }
 
-    TEdit edit;
+    QtEdit edit;
     std::optional<RunHold> lock;
     QString announced;      // the text textChanged gave last
     bool dropTaken = false; // whether the last drop was accepted

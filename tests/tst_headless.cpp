@@ -203,6 +203,7 @@ private slots:
     void closeAsksCloseQuery();
     void focusGoesToEnabledControlsOnly();
     void resetClearsTheBoard();
+    void applicationMadeForAWhileGivesWay();
 
 private:
     struct Report
@@ -750,6 +751,28 @@ void TestHeadless::resetClearsTheBoard()
     // The cells take keys again after the reset's hold.
     headlessCell(*m_window, 2).Type(u'6');
     QCOMPARE(q(m_window->cell(2)->Text()), QStringLiteral("6"));
+}
+
+// The batch companion makes a headless application for its runs inside a
+// test's process that has another; once it goes, the other is the application
+// again.
+void TestHeadless::applicationMadeForAWhileGivesWay()
+{
+    QCOMPARE(&Application(), static_cast<TApplication *>(m_application.get()));
+    {
+        headless::Application forAWhile;
+        QCOMPARE(&Application(), static_cast<TApplication *>(&forAWhile));
+        QStringList reports;
+        forAWhile.SetReporter([&](StringView text, StringView) { reports << q(text); });
+        StandIn window;
+        window.cell(1)->SetText(u"x");
+        window.startknop->Click();
+        QCOMPARE(reports, QStringList{"'x' is not a valid integer value."});
+    }
+    QCOMPARE(&Application(), static_cast<TApplication *>(m_application.get()));
+    m_window->cell(1)->SetText(u"y");
+    m_window->startknop->Click();
+    QCOMPARE(m_reports.size(), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

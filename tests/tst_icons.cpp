@@ -3,6 +3,7 @@
 // scaled by a whole multiple without smoothing, so that the one-pixel lines
 // stay crisp.
 
+#include "platform/qt/peers.h"
 #include "testmain.h"
 #include "window/icon.h"
 
@@ -49,7 +50,7 @@ void TestIcons::scalesByWholeMultiples_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QImage>("design");
     QTest::addColumn<bool>("written"); // the icon read back from the tool's PNG file
-    const QImage window = vakkenwerkIcon();
+    const QImage window = qImage(vakkenwerkIcon());
     const QImage small = sixteenPixelGrid();
     // clang-format off
     QTest::newRow("16")  << 16  << small << false;
@@ -66,7 +67,7 @@ void TestIcons::scalesByWholeMultiples()
     QFETCH(int, size);
     QFETCH(QImage, design);
     QFETCH(bool, written);
-    QImage icon = desktopIcon(size);
+    QImage icon = qImage(desktopIcon(size));
     if (written) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("icon.png"));
@@ -93,7 +94,7 @@ void TestIcons::refusesOtherSizes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("icon.png"));
-    QVERIFY(desktopIcon(24).isNull());
+    QVERIFY(desktopIcon(24).Pixels.empty());
     QCOMPARE(drawIcon(QStringLiteral("24"), path), 2);
     QVERIFY(!QFile::exists(path));
 }

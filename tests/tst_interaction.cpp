@@ -6,6 +6,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/windowplacement.h"
 #include "reportcatcher.h"
 #include "testboard.h"
@@ -30,18 +31,18 @@ namespace {
 // next time the program lets window messages run.
 void queueClick(Thoofdblad &window, QWidget *target)
 {
-    const QPoint at = target->mapTo(&window, target->rect().center());
+    const QPoint at = target->mapTo(&qtOf(window), target->rect().center());
     QMetaObject::invokeMethod(
-        &window,
-        [&window, at] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at); },
+        &qtOf(window),
+        [&window, at] { QTest::mouseClick(qtOf(window).windowHandle(), Qt::LeftButton, {}, at); },
         Qt::QueuedConnection);
 }
 
 void showActive(Thoofdblad &window)
 {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    qtOf(window).show();
+    QApplication::setActiveWindow(&qtOf(window));
+    QVERIFY(QTest::qWaitForWindowActive(&qtOf(window)));
 }
 
 // Clicks `button` one of the ways a click reaches it besides the mouse and
@@ -62,7 +63,7 @@ void clickBy(QPushButton *button, const QString &way)
 QObject *focusedControl(const Thoofdblad &window)
 {
     QWidget *focused = QApplication::focusWidget();
-    return focused && window.FindComponent(focused->objectName()) == focused ? focused : nullptr;
+    return focused && qtFind(window, focused->objectName()) == focused ? focused : nullptr;
 }
 
 // What a slider repeats while a mouse button holds one of its arrows (a
@@ -82,7 +83,7 @@ QAbstractSlider::SliderAction repeatActionOf(const QAbstractSlider *slider)
 class RunCounter : public QObject
 {
 public:
-    explicit RunCounter(Thoofdblad &window) : m_startknop(window.startknop)
+    explicit RunCounter(Thoofdblad &window) : m_startknop(qtOf(window.startknop))
     {
         m_startknop->installEventFilter(this);
     }
@@ -308,7 +309,7 @@ void TestInteraction::pastedEmojiIsReportedWhole()
     Thoofdblad window;
     ReportCatcher catcher;
     cell(window, 1)->insert(QStringLiteral("😀\n"));
-    window.startknopClick(window.startknop);
+    window.startknopClick(qtOf(window.startknop));
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("'😀' is not a valid integer value.")});
 }
 
@@ -327,13 +328,13 @@ void TestInteraction::keysACellHasNoUseForDoNotScroll()
     QFETCH(int, key);
     Thoofdblad window;
     showActive(window);
-    window.verticalScrollBar()->setValue(60); // Edit81 stays in view
+    qtOf(window).verticalScrollBar()->setValue(60); // Edit81 stays in view
     QLineEdit *edit = cell(window, 81);
     edit->setFocus();
     edit->setText(QStringLiteral("3"));
     QTest::keyClick(edit, Qt::Key(key));
-    QCOMPARE(window.verticalScrollBar()->value(), 60);
-    QCOMPARE(window.horizontalScrollBar()->value(), 0);
+    QCOMPARE(qtOf(window).verticalScrollBar()->value(), 60);
+    QCOMPARE(qtOf(window).horizontalScrollBar()->value(), 0);
     QCOMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(edit->text(), QStringLiteral("3"));
 }
@@ -354,9 +355,9 @@ void TestInteraction::enterOnAFocusedButtonClicksIt()
     Thoofdblad window;
     showActive(window);
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
-    QSignalSpy clicks(window.opnieuwknop, &QPushButton::clicked);
-    window.opnieuwknop->setFocus();
-    QTest::keyClick(window.opnieuwknop, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QSignalSpy clicks(qtOf(window.opnieuwknop), &QPushButton::clicked);
+    qtOf(window.opnieuwknop)->setFocus();
+    QTest::keyClick(qtOf(window.opnieuwknop), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(cellsText(window), QString(81, u'.'));
 }
@@ -369,22 +370,23 @@ void TestInteraction::runLeavesNoFocusAndTheViewWhereItWas()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->setFocus();
-    window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum()); // done flags
-    const int scrolled = window.verticalScrollBar()->value();
+    qtOf(window.startknop)->setFocus();
+    qtOf(window).verticalScrollBar()->setValue(
+        qtOf(window).verticalScrollBar()->maximum()); // done flags
+    const int scrolled = qtOf(window).verticalScrollBar()->value();
 
-    QTest::keyClick(window.startknop, Qt::Key_Return);
+    QTest::keyClick(qtOf(window.startknop), Qt::Key_Return);
     QCOMPARE(cellsText(window), workedexample::solution);
-    QCOMPARE(window.verticalScrollBar()->value(), scrolled);
-    QCOMPARE(window.horizontalScrollBar()->value(), 0);
-    QCOMPARE(QApplication::focusWidget(), &window);
+    QCOMPARE(qtOf(window).verticalScrollBar()->value(), scrolled);
+    QCOMPARE(qtOf(window).horizontalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), &qtOf(window));
     QCOMPARE(focusedControl(window), nullptr);
     QVERIFY(inputsEnabled(window));
 
     // Tab then starts at the first cell, which is scrolled into view.
-    QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(&qtOf(window), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), cell(window, 1));
-    QCOMPARE(window.verticalScrollBar()->value(), 0);
+    QCOMPARE(qtOf(window).verticalScrollBar()->value(), 0);
 }
 
 // The report of a failed run is a message box; once it is dismissed no control
@@ -396,28 +398,28 @@ void TestInteraction::failedRunLeavesNoFocusOnceItsReportIsDismissed()
     QVERIFY(enter(window, workedexample::puzzle));
     cell(window, 1)->setText(QStringLiteral("1"));
     cell(window, 81)->setText(QStringLiteral("x"));
-    window.startknop->setFocus();
+    qtOf(window.startknop)->setFocus();
 
     QString report;
     QTimer dismiss; // the box comes after the run's own message points
-    QObject::connect(&dismiss, &QTimer::timeout, &window, [&] {
+    QObject::connect(&dismiss, &QTimer::timeout, &qtOf(window), [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             report = box->text();
             box->accept();
         }
     });
     dismiss.start(20);
-    QTest::keyClick(window.startknop, Qt::Key_Return);
+    QTest::keyClick(qtOf(window.startknop), Qt::Key_Return);
     QCOMPARE(report, QStringLiteral("'x' is not a valid integer value."));
     // The desktop gives the window back its activation.
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QApplication::setActiveWindow(&qtOf(window));
+    QVERIFY(QTest::qWaitForWindowActive(&qtOf(window)));
     QCOMPARE(focusedControl(window), nullptr);
 
     // Backspace erases no cell; Tab starts at the first cell.
-    QTest::keyClick(window.windowHandle(), Qt::Key_Backspace);
+    QTest::keyClick(qtOf(window).windowHandle(), Qt::Key_Backspace);
     QCOMPARE(cell(window, 1)->text(), QStringLiteral("1"));
-    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(qtOf(window).windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), cell(window, 1));
 }
 
@@ -428,18 +430,18 @@ void TestInteraction::clicksDuringARunAreDropped()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    QSignalSpy runs(window.startknop, &QPushButton::clicked);
-    QSignalSpy resets(window.opnieuwknop, &QPushButton::clicked);
+    QSignalSpy runs(qtOf(window.startknop), &QPushButton::clicked);
+    QSignalSpy resets(qtOf(window.opnieuwknop), &QPushButton::clicked);
 
     // Before the run: delivered at its first message point. During the passes:
     // delivered at its last one, after the buttons are enabled again.
-    queueClick(window, window.startknop);
+    queueClick(window, qtOf(window.startknop));
     auto *changing = candidate(window, 1, 1, 2); // cleared in the first pass
-    const auto connection = QObject::connect(changing, &TCheckBox::toggled, &window, [&] {
-        queueClick(window, window.startknop);
-        queueClick(window, window.opnieuwknop);
+    const auto connection = QObject::connect(changing, &QtCheckBox::toggled, &qtOf(window), [&] {
+        queueClick(window, qtOf(window.startknop));
+        queueClick(window, qtOf(window.opnieuwknop));
     });
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCoreApplication::processEvents();
 
     QObject::disconnect(connection);
@@ -448,7 +450,7 @@ void TestInteraction::clicksDuringARunAreDropped()
     QCOMPARE(cellsText(window), workedexample::solution);
 
     // Once the run is over, clicks are carried out again.
-    queueClick(window, window.opnieuwknop);
+    queueClick(window, qtOf(window.opnieuwknop));
     QCoreApplication::processEvents();
     QCOMPARE(resets.size(), 1);
 }
@@ -479,24 +481,24 @@ void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
     Thoofdblad window;
     showActive(window);
     QVERIFY(enter(window, workedexample::puzzle));
-    auto *target = qobject_cast<QPushButton *>(window.FindComponent(button));
+    auto *target = qobject_cast<QPushButton *>(qtFind(window, button));
     const RunCounter counter(window);
 
     const auto queueClick = [&] {
         QMetaObject::invokeMethod(
-            &window, [&] { clickBy(target, way); }, Qt::QueuedConnection);
+            &qtOf(window), [&] { clickBy(target, way); }, Qt::QueuedConnection);
     };
     QMetaObject::Connection connection;
     if (duringPasses) {
         connection =
-            QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
+            QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), [&] {
                 QObject::disconnect(connection);
                 queueClick();
             });
     } else {
         queueClick();
     }
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     // An animated click (an accessible press is one too) lets go a moment
     // later, where it was begun at all.
     QTRY_VERIFY(!target->isDown());
@@ -507,7 +509,7 @@ void TestInteraction::clicksBegunDuringARunAreNotCarriedOut()
 
     // Once the run is over, the same click is carried out.
     clickBy(target, way);
-    if (target == window.startknop)
+    if (target == qtOf(window.startknop))
         QTRY_COMPARE(counter.runs, 2);
     else
         QTRY_COMPARE(cellsText(window), QString(81, u'.'));
@@ -520,15 +522,16 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
 {
     Thoofdblad window;
     showActive(window);
-    QScrollBar *bar = window.verticalScrollBar();
-    const QPoint downArrow = bar->mapTo(&window, QPoint(bar->width() / 2, bar->height() - 3));
+    QScrollBar *bar = qtOf(window).verticalScrollBar();
+    const QPoint downArrow = bar->mapTo(&qtOf(window), QPoint(bar->width() / 2, bar->height() - 3));
 
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow);
+    QTest::mousePress(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
     QVERIFY(bar->value() > 0);
     QMetaObject::invokeMethod(
-        &window, [&] { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow); },
+        &qtOf(window),
+        [&] { QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow); },
         Qt::QueuedConnection);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const int afterRun = bar->value();
     // Let go of, the arrow repeats no more: it stops its repeat timer, which
     // would otherwise move the view on after its first delay.
@@ -539,12 +542,13 @@ void TestInteraction::releaseOfAPressBeforeARunIsDelivered()
     // A press during a run is dropped with its release.
     QVERIFY(enter(window, workedexample::puzzle));
     QMetaObject::Connection connection;
-    connection = QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
-        QObject::disconnect(connection);
-        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, downArrow);
-        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, downArrow);
-    });
-    window.startknop->click();
+    connection =
+        QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), [&] {
+            QObject::disconnect(connection);
+            QTest::mousePress(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
+            QTest::mouseRelease(qtOf(window).windowHandle(), Qt::LeftButton, {}, downArrow);
+        });
+    qtOf(window.startknop)->click();
     QCOMPARE(repeatActionOf(bar), QAbstractSlider::SliderNoAction);
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), afterRun);
@@ -574,7 +578,7 @@ void TestInteraction::writesDuringARunAreRefused()
 
     const auto queueWrite = [&] {
         QMetaObject::invokeMethod(
-            &window,
+            &qtOf(window),
             [target, way] {
                 QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(target);
                 if (way == QLatin1String("accessible replace"))
@@ -590,7 +594,7 @@ void TestInteraction::writesDuringARunAreRefused()
     QMetaObject::Connection connection;
     if (duringPasses) {
         connection =
-            QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, [&] {
+            QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window), [&] {
                 QObject::disconnect(connection);
                 queueWrite();
             });
@@ -598,7 +602,7 @@ void TestInteraction::writesDuringARunAreRefused()
         queueWrite();
     }
     ReportCatcher catcher;
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(catcher.texts, QStringList());
     QCOMPARE(cellsText(window), workedexample::solution);
     QVERIFY(inputsEnabled(window));
@@ -626,22 +630,23 @@ void TestInteraction::closeDuringARunWaitsForItsReport()
     cell(window, 81)->setText(QStringLiteral("x"));
 
     const auto queueClose = [&] {
-        QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+        QCoreApplication::postEvent(qtOf(window).windowHandle(), new QCloseEvent);
     };
     if (duringPasses)
-        QObject::connect(candidate(window, 1, 1, 2), &TCheckBox::toggled, &window, queueClose);
+        QObject::connect(candidate(window, 1, 1, 2), &QtCheckBox::toggled, &qtOf(window),
+                         queueClose);
     else
         queueClose();
 
     bool shownDuringReport = false;
     {
         ReportCatcher catcher;
-        catcher.whenReported = [&] { shownDuringReport = window.isVisible(); };
-        window.startknop->click();
+        catcher.whenReported = [&] { shownDuringReport = qtOf(window).isVisible(); };
+        qtOf(window.startknop)->click();
         QCOMPARE(catcher.texts, QStringList{QStringLiteral("'x' is not a valid integer value.")});
     }
     QVERIFY(shownDuringReport);
-    QVERIFY(!window.isVisible());
+    QVERIFY(!qtOf(window).isVisible());
 }
 
 void TestInteraction::accessibleNamesSayWhereTheUserIs_data()
@@ -671,11 +676,11 @@ void TestInteraction::accessibleNamesSayWhereTheUserIs()
     Thoofdblad window;
     QAccessible::setActive(true);
     QAccessibleInterface *accessible =
-        QAccessible::queryAccessibleInterface(window.FindComponent(control));
+        QAccessible::queryAccessibleInterface(qtFind(window, control));
     QAccessible::setActive(false);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
-    QCOMPARE(window.FindComponent(control)->objectName(), control);
+    QCOMPARE(qtFind(window, control)->objectName(), control);
 }
 
 void TestInteraction::windowMovesJustEnoughToFitTheScreen_data()
@@ -720,43 +725,43 @@ void TestInteraction::windowMovesJustEnoughToFitTheScreen()
 void TestInteraction::windowShrunkToTheScreenStillScrollsToEveryControl()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QSize laidOut = window.size();
-    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
-                         window.geometry().top() - window.frameGeometry().top(),
-                         window.frameGeometry().right() - window.geometry().right(),
-                         window.frameGeometry().bottom() - window.geometry().bottom());
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
+    const QSize laidOut = qtOf(window).size();
+    const QMargins frame(qtOf(window).geometry().left() - qtOf(window).frameGeometry().left(),
+                         qtOf(window).geometry().top() - qtOf(window).frameGeometry().top(),
+                         qtOf(window).frameGeometry().right() - qtOf(window).geometry().right(),
+                         qtOf(window).frameGeometry().bottom() - qtOf(window).geometry().bottom());
     // Three times as large on a screen of 1024 x 768.
     const QRect available(0, 0, 341, 256);
-    window.placement()->placeOnScreen(available);
-    QTRY_VERIFY2(available.contains(window.frameGeometry()),
+    qtOf(window).placement()->placeOnScreen(available);
+    QTRY_VERIFY2(available.contains(qtOf(window).frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(window.frameGeometry().x())
-                                .arg(window.frameGeometry().y())
-                                .arg(window.frameGeometry().width())
-                                .arg(window.frameGeometry().height())));
-    QCOMPARE(window.size(), QSize(laidOut.width(), 256 - frame.top() - frame.bottom()));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+                                .arg(qtOf(window).frameGeometry().x())
+                                .arg(qtOf(window).frameGeometry().y())
+                                .arg(qtOf(window).frameGeometry().width())
+                                .arg(qtOf(window).frameGeometry().height())));
+    QCOMPARE(qtOf(window).size(), QSize(laidOut.width(), 256 - frame.top() - frame.bottom()));
+    QCOMPARE(qtOf(window).minimumSize(), qtOf(window).maximumSize());
 
     // Scrolled to the end, the last controls show whole; at the start, the first.
     const auto shows = [&window](const char *name) {
-        QObject *found = window.FindComponent(QString::fromLatin1(name));
+        QObject *found = qtFind(window, QString::fromLatin1(name));
         QRect place;
-        if (const auto *box = qobject_cast<TCheckBox *>(found)) {
-            place =
-                box->geometry().translated(box->panel()->mapTo(window.viewport(), QPoint(0, 0)));
+        if (const auto *box = qobject_cast<QtCheckBox *>(found)) {
+            place = box->geometry().translated(
+                box->panel()->mapTo(qtOf(window).viewport(), QPoint(0, 0)));
         } else {
             const auto *control = qobject_cast<QWidget *>(found);
-            place = QRect(control->mapTo(window.viewport(), QPoint(0, 0)), control->size());
+            place = QRect(control->mapTo(qtOf(window).viewport(), QPoint(0, 0)), control->size());
         }
-        return window.viewport()->rect().contains(place);
+        return qtOf(window).viewport()->rect().contains(place);
     };
     QVERIFY(shows("Edit1"));
-    window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum());
+    qtOf(window).verticalScrollBar()->setValue(qtOf(window).verticalScrollBar()->maximum());
     for (const char *name : {"opnieuwknop", "CheckBox81"})
         QVERIFY2(shows(name), name);
-    window.horizontalScrollBar()->setValue(window.horizontalScrollBar()->maximum());
+    qtOf(window).horizontalScrollBar()->setValue(qtOf(window).horizontalScrollBar()->maximum());
     QVERIFY(shows("CheckBox2727"));
 }
 

@@ -3,6 +3,7 @@
 // boards and on real puzzles spoilt by one wrong given.
 
 #include "board/outcome.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -64,9 +65,9 @@ Board boardOf(const QString &cells, const QStringList &cleared)
 
 std::optional<board::DeadEnd> deadEndOf(const Board &b)
 {
-    QStringList texts;
+    std::vector<String> texts;
     for (const QChar c : b.cells)
-        texts << (c == u'.' ? QString() : QString(c));
+        texts.push_back(c == u'.' ? String() : String(1, c.unicode()));
     return board::firstDeadEnd(texts, [&b](int row, int column, int digit) {
         return (b.candidates[(row - 1) * 9 + column - 1] >> digit & 1) != 0;
     });
@@ -191,7 +192,7 @@ void TestOutcome::deadEnds()
     QFETCH(QStringList, cleared);
     QFETCH(QString, deadEnd);
     const auto found = deadEndOf(boardOf(cells, cleared));
-    QCOMPARE(found ? board::deadEndText(*found) : QString(), deadEnd);
+    QCOMPARE(found ? qString(board::deadEndText(*found)) : QString(), deadEnd);
 }
 
 // The window's board after a real run is read through its controls.
@@ -199,19 +200,19 @@ void TestOutcome::deadEndOfARealRun()
 {
     Thoofdblad window;
     QVERIFY(enter(window, QString(spoilt).replace(u'0', u'.')));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const auto deadEnd = board::firstDeadEnd(window);
     QVERIFY(deadEnd);
-    QCOMPARE(board::deadEndText(*deadEnd), QStringLiteral("r2c7 can hold no digit"));
-    QCOMPARE(board::deadEndSpoken(*deadEnd),
-             QStringLiteral("rij 2, kolom 7 kan geen cijfer meer bevatten"));
+    QCOMPARE(qString(board::deadEndText(*deadEnd)), u"r2c7 can hold no digit");
+    QCOMPARE(qString(board::deadEndSpoken(*deadEnd)),
+             u"rij 2, kolom 7 kan geen cijfer meer bevatten");
 
     // Taking the last candidate of a cell from the window makes a dead end of it.
     QVERIFY(enter(window, workedexample::puzzle));
     QVERIFY(!board::firstDeadEnd(window));
     for (int digit = 1; digit <= 9; ++digit)
         candidate(window, 9, 9, digit)->setChecked(false);
-    QCOMPARE(board::deadEndText(board::firstDeadEnd(window).value()),
+    QCOMPARE(qString(board::deadEndText(board::firstDeadEnd(window).value())),
              QStringLiteral("r9c9 can hold no digit"));
 }
 
@@ -266,10 +267,10 @@ void TestOutcome::verdicts()
     Thoofdblad window;
     QVERIFY(enter(window, puzzle));
     const int filledBefore = 81 - int(puzzle.count(u'.'));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const board::Verdict got = board::verdict(window, filledBefore, runReported);
-    QCOMPARE(got.text(), text);
-    QCOMPARE(got.spoken(), spoken);
+    QCOMPARE(qString(got.text()), text);
+    QCOMPARE(qString(got.spoken()), spoken);
     QCOMPARE(got.noSolution(), text.contains(u"no solution"));
     QCOMPARE(got.solved(), text.endsWith(u"solved"));
 }
@@ -299,16 +300,16 @@ void TestOutcome::oneWrongGivenIsNoSolutionWhereADeadEndIs()
 
         const int given = int(81 - givens.count(u'.'));
         QVERIFY(enter(window, givens));
-        window.startknop->click();
+        qtOf(window.startknop)->click();
         const QString own = ownDeadEnd(cellsText(window), candidatesText(window));
         const int open = int(cellsText(window).count(u'.'));
         const QString expected = QStringLiteral("%1 filled, ").arg(81 - open - given) +
                                  (own.isEmpty() ? QStringLiteral("%1 open").arg(open)
                                                 : QStringLiteral("no solution: ") + own);
         const board::Verdict got = board::verdict(window, given);
-        if (got.text() != expected)
+        if (qString(got.text()) != expected)
             qWarning("puzzle %s", qPrintable(givens));
-        QCOMPARE(got.text(), expected);
+        QCOMPARE(qString(got.text()), expected);
         QCOMPARE(got.noSolution(), !own.isEmpty());
         // No wrong given makes the run fill every cell.
         QVERIFY(open > 0 || !own.isEmpty());

@@ -1,17 +1,17 @@
 // The stand-in for the class library: conversions, lookup by name and the
 // application's error report.
 
+#include "classlib/componentindex.h"
+#include "classlib/componentname.h"
+#include "classlib/sysutils.h"
 #include "lookupreference.h"
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/application.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/classicstyle.h"
-#include "platform/qt/componentindex.h"
-#include "platform/qt/componentname.h"
-#include "platform/qt/conversions.h"
 #include "platform/qt/edit.h"
-#include "platform/qt/exception.h"
+#include "platform/qt/peers.h"
 #include "reportcatcher.h"
 #include "testmain.h"
 
@@ -32,6 +32,30 @@ namespace {
 // A small index whose names are ASCII of odd shapes: names that differ only in
 // case (the first added must answer), prefixes of one to nine letters, two
 // prefixes that begin alike, leading zeros, five digits, no digits, no name.
+// A control of a name and nothing else, for the index.
+struct Named : TComponent
+{
+    using TComponent::TComponent;
+};
+
+// What a walk over `controls` in the order they were made answers (see
+// lookupreference.h), for the class library's controls.
+TComponent *findByWalk(const QList<TComponent *> &controls, const QString &asked)
+{
+    if (asked.isEmpty())
+        return nullptr;
+    for (TComponent *control : controls) {
+        if (QString::compare(qString(control->Name()), asked, Qt::CaseInsensitive) == 0)
+            return control;
+    }
+    return nullptr;
+}
+
+QString nameOf(const TComponent *control)
+{
+    return control ? qString(control->Name()) : QString();
+}
+
 struct OddIndex
 {
     OddIndex()
@@ -42,16 +66,15 @@ struct OddIndex
             "Edit70", "startknop", "stopknop",     "",          "checkbox12345",
         };
         for (const QString &name : names) {
-            auto *control = new QObject(&owner);
-            control->setObjectName(name);
-            index.add(control);
-            controls << control;
+            owner.push_back(std::make_unique<Named>(fromQString(name)));
+            index.add(owner.back().get());
+            controls << owner.back().get();
         }
     }
 
-    QObject owner;
+    std::vector<std::unique_ptr<Named>> owner;
     ComponentIndex index;
-    QList<QObject *> controls;
+    QList<TComponent *> controls;
 };
 
 } // namespace
@@ -109,7 +132,7 @@ void TestPlatform::strToIntAcceptsDecimalIntegers()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
-    QCOMPARE(StrToInt(text), value);
+    QCOMPARE(StrToInt(fromQString(text)), value);
 }
 
 void TestPlatform::strToIntRejectsOtherText_data()
@@ -135,18 +158,21 @@ void TestPlatform::strToIntRejectsOtherText()
 {
     QFETCH(QString, text);
     try {
-        StrToInt(text);
+        StrToInt(fromQString(text));
         QFAIL("no conversion error");
     } catch (const EConvertError &error) {
-        QCOMPARE(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        QCOMPARE(qString(error.Message()),
+                 QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
 }
 
 void TestPlatform::intToStrWritesPlainDecimal()
 {
-    QCOMPARE(IntToStr(4), QStringLiteral("4"));
-    QCOMPARE(IntToStr(2727), QStringLiteral("2727"));
-    QCOMPARE(IntToStr(-15), QStringLiteral("-15"));
+    QCOMPARE(IntToStr(4), u"4");
+    QCOMPARE(IntToStr(2727), u"2727");
+    QCOMPARE(IntToStr(-15), u"-15");
+    QCOMPARE(IntToStr(0), u"0");
+    QCOMPARE(IntToStr(int(-2147483648LL)), u"-2147483648");
 }
 
 void TestPlatform::componentNameComposesPrefixAndNumber_data()
@@ -174,25 +200,22 @@ void TestPlatform::componentNameComposesPrefixAndNumber()
     QFETCH(QString, prefix);
     QFETCH(int, number);
     QFETCH(QString, name);
-    QCOMPARE(ComponentName(prefix, number).toString(), name);
+    QCOMPARE(qString(ComponentName(fromQString(prefix), number).toString()), name);
 }
 
 void TestPlatform::indexFindsNamesWithoutRegardToCase()
 {
     ComponentIndex index;
-    QObject owner;
-    QList<QObject *> made;
+    std::vector<std::unique_ptr<Named>> made;
     for (int n = 1; n <= 2000; ++n) { // enough to make the table grow many times
-        auto *object = new QObject(&owner);
-        object->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-        index.add(object);
-        made << object;
+        made.push_back(std::make_unique<Named>(u"CheckBox" + IntToStr(n)));
+        index.add(made.back().get());
     }
     QCOMPARE(index.size(), 2000);
-    QCOMPARE(index.find(u"checkbox1013"), made[1012]);
-    QCOMPARE(index.find(u"CHECKBOX1013"), made[1012]);
-    QCOMPARE(index.find(u"CheckBox1"), made[0]);
-    QCOMPARE(index.find(u"checkbox2000"), made[1999]);
+    QCOMPARE(index.find(u"checkbox1013"), made[1012].get());
+    QCOMPARE(index.find(u"CHECKBOX1013"), made[1012].get());
+    QCOMPARE(index.find(u"CheckBox1"), made[0].get());
+    QCOMPARE(index.find(u"checkbox2000"), made[1999].get());
     QCOMPARE(index.find(u"checkbox2001"), nullptr);
     QCOMPARE(index.find(u"checkbox101x"), nullptr);
     QCOMPARE(index.find(u""), nullptr);
@@ -226,9 +249,9 @@ void TestPlatform::indexAnswersOddNamesAsAWalkDoes()
     QFETCH(QString, asked);
     QFETCH(QString, found);
     const OddIndex fixture;
-    QObject *walked = findByWalk(fixture.controls, asked);
+    TComponent *walked = findByWalk(fixture.controls, asked);
     QCOMPARE(nameOf(walked), found);
-    QCOMPARE(fixture.index.find(asked), walked);
+    QCOMPARE(fixture.index.find(fromQString(asked)), walked);
 }
 
 void TestPlatform::indexFindsNothingForNamesOutsideAscii_data()
@@ -240,15 +263,15 @@ void TestPlatform::indexFindsNothingForNamesOutsideAscii()
 {
     QFETCH(QString, asked);
     const OddIndex fixture;
-    QCOMPARE(fixture.index.find(asked), nullptr);
+    QCOMPARE(fixture.index.find(fromQString(asked)), nullptr);
 }
 
 void TestPlatform::indexFindsOddNamesAsAWalkDoes()
 {
     const OddIndex fixture;
-    for (QObject *control : fixture.controls) {
-        for (const QString &asked : caseVariants(control->objectName()))
-            QVERIFY2(fixture.index.find(asked) == findByWalk(fixture.controls, asked),
+    for (TComponent *control : fixture.controls) {
+        for (const QString &asked : caseVariants(qString(control->Name())))
+            QVERIFY2(fixture.index.find(fromQString(asked)) == findByWalk(fixture.controls, asked),
                      qPrintable(asked));
     }
 }
@@ -272,27 +295,23 @@ void TestPlatform::indexRefusesNamesOutsideAscii()
 {
     QFETCH(QString, name);
     ComponentIndex index;
-    QObject owner;
-    auto *first = new QObject(&owner);
-    first->setObjectName(QStringLiteral("edit1"));
-    index.add(first);
-    auto *refused = new QObject(&owner);
-    refused->setObjectName(name);
+    Named first(u"edit1");
+    index.add(&first);
+    Named refused(fromQString(name));
 
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, index.add(refused));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, index.add(&refused));
     QCOMPARE(index.size(), 1);
-    QCOMPARE(index.find(name), nullptr);
-    QCOMPARE(index.find(u"EDIT1"), first);
+    QCOMPARE(index.find(fromQString(name)), nullptr);
+    QCOMPARE(index.find(u"EDIT1"), &first);
 }
 
 void TestPlatform::reportAddsFullStopAndUsesTitle()
 {
     ReportCatcher catcher;
-    Application().SetTitle(QStringLiteral("vakkenwerk"));
+    qtApplication().SetTitle(u"vakkenwerk");
 
-    Application().HandleException(
-        EConvertError(QStringLiteral("'a' is not a valid integer value")));
-    Application().HandleException(Exception(QStringLiteral("Already ends.")));
+    qtApplication().HandleException(EConvertError(u"'a' is not a valid integer value"));
+    qtApplication().HandleException(Exception(u"Already ends."));
 
     QCOMPARE(catcher.reports, (QStringList{"vakkenwerk|'a' is not a valid integer value.",
                                            "vakkenwerk|Already ends."}));
@@ -302,11 +321,11 @@ void TestPlatform::guardHandsEveryErrorToTheReport()
 {
     ReportCatcher catcher;
 
-    Application().guard([] { StrToInt(u"x"); });
-    Application().guard([] { throw std::runtime_error("plain"); });
-    Application().guard([] { throw 42; });
+    qtApplication().guard([] { StrToInt(u"x"); });
+    qtApplication().guard([] { throw std::runtime_error("plain"); });
+    qtApplication().guard([] { throw 42; });
     bool ran = false;
-    Application().guard([&] { ran = true; });
+    qtApplication().guard([&] { ran = true; });
 
     QVERIFY(ran);
     QCOMPARE(catcher.texts.size(), 3);
@@ -316,7 +335,7 @@ void TestPlatform::guardHandsEveryErrorToTheReport()
 
 void TestPlatform::defaultReportIsAnErrorMessageBox()
 {
-    Application().SetTitle(QStringLiteral("vakkenwerk"));
+    qtApplication().SetTitle(u"vakkenwerk");
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -330,8 +349,7 @@ void TestPlatform::defaultReportIsAnErrorMessageBox()
         buttons = box->standardButtons();
         box->accept();
     });
-    Application().HandleException(
-        EConvertError(QStringLiteral("'?' is not a valid integer value")));
+    qtApplication().HandleException(EConvertError(u"'?' is not a valid integer value"));
 
     QCOMPARE(caption, QStringLiteral("vakkenwerk"));
     QCOMPARE(text, QStringLiteral("'?' is not a valid integer value."));
@@ -361,7 +379,7 @@ void TestPlatform::editTextReadsOnItsBackgroundOnceShown()
     theme.setColor(QPalette::Base, base);
     theme.setColor(QPalette::Text, text);
     surroundings.setPalette(theme);
-    auto *edit = new TEdit(&surroundings);
+    auto *edit = new QtEdit(&surroundings);
     surroundings.show();
     QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), expected);
     QCOMPARE(edit->palette().color(QPalette::Disabled, QPalette::Base), base);
@@ -428,9 +446,9 @@ void TestPlatform::checkBoxPaintsAsACheckBoxWidgetDoes()
     const QRect place(5, 3, 17, 17);
     QWidget drawn;
     drawn.resize(30, 24);
-    auto *panel = new TCheckBoxPanel(&drawn);
+    auto *panel = new QtCheckBoxPanel(&drawn);
     panel->setGeometry(2, 1, 26, 22);
-    auto *box = new TCheckBox(panel, place.translated(-2, -1));
+    auto *box = new QtCheckBox(panel, place.translated(-2, -1));
     box->setChecked(checked);
     box->setEnabled(enabled);
 
@@ -457,11 +475,11 @@ void TestPlatform::checkBoxRepaintsOnlyItsPlaceInView()
 {
     QWidget window;
     window.resize(80, 30);
-    auto *panel = new TCheckBoxPanel(&window);
+    auto *panel = new QtCheckBoxPanel(&window);
     panel->setGeometry(0, 0, 80, 30);
-    auto *first = new TCheckBox(panel, QRect(2, 2, 17, 17));
-    auto *second = new TCheckBox(panel, QRect(22, 2, 17, 17));
-    auto *hidden = new TCheckBox(panel, QRect(60, 2, 17, 17));
+    auto *first = new QtCheckBox(panel, QRect(2, 2, 17, 17));
+    auto *second = new QtCheckBox(panel, QRect(22, 2, 17, 17));
+    auto *hidden = new QtCheckBox(panel, QRect(60, 2, 17, 17));
     panel->setShownArea(QRect(0, 0, 50, 30));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -500,10 +518,10 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
     QWidget window;
     window.move(40, 30);
     window.resize(80, 30);
-    auto *panel = new TCheckBoxPanel(&window);
+    auto *panel = new QtCheckBoxPanel(&window);
     panel->setGeometry(3, 4, 70, 24);
-    new TCheckBox(panel, QRect(0, 0, 17, 17));
-    auto *box = new TCheckBox(panel, QRect(20, 2, 17, 17));
+    new QtCheckBox(panel, QRect(0, 0, 17, 17));
+    auto *box = new QtCheckBox(panel, QRect(20, 2, 17, 17));
     box->setObjectName(QStringLiteral("CheckBox7"));
     box->setEnabled(false);
     box->setChecked(true);

@@ -3,6 +3,7 @@
 
 #include "app/commandline.h"
 #include "batchinprocess.h"
+#include "platform/qt/peers.h"
 #include "standardstreams.h"
 #include "startup/messages.h"
 #include "startup/startup.h"
@@ -918,22 +919,22 @@ void TestProgram::opensWindowWithPuzzle()
 
     Thoofdblad window;
     commandline::open(window, std::get<commandline::Start>(start));
-    QVERIFY(window.isVisible());
+    QVERIFY(qtOf(window).isVisible());
     QCOMPARE(cellsText(window), cells);
 
     Thoofdblad plain;
-    plain.show();
+    qtOf(plain).show();
     QCOMPARE(doneFlagsText(window), doneFlagsText(plain));
     QCOMPARE(candidatesText(window), candidatesText(plain));
     QVERIFY(inputsEnabled(window));
-    QCOMPARE(plain.focusWidget(), cell(plain, 1));
-    QCOMPARE(window.focusWidget(), cell(window, 1));
+    QCOMPARE(qtOf(plain).focusWidget(), cell(plain, 1));
+    QCOMPARE(qtOf(window).focusWidget(), cell(window, 1));
 
     // And it runs as if the puzzle had been typed, contradictions and all.
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     Thoofdblad typed;
     QVERIFY(enter(typed, cells));
-    typed.startknop->click();
+    qtOf(typed.startknop)->click();
     QCOMPARE(snapshot(window), snapshot(typed));
     if (cells == workedexample::puzzle)
         QCOMPARE(cellsText(window), workedexample::solution);

@@ -1,7 +1,7 @@
 // Fill-in propagation: one pass that carries placed digits into the
 // candidate grid.
 
-#include "platform/qt/exception.h"
+#include "classlib/sysutils.h"
 #include "testboard.h"
 #include "testmain.h"
 
@@ -172,7 +172,7 @@ void TestPropagation::textThatIsNoIntegerRaisesAndLeavesCellNotDone()
         window.ingevuldcontrole();
         QFAIL("no conversion error");
     } catch (const EConvertError &error) {
-        QCOMPARE(error.Message(), QStringLiteral("'a' is not a valid integer value"));
+        QCOMPARE(error.Message(), u"'a' is not a valid integer value");
     }
     QVERIFY(!doneFlag(window, 4)->isChecked());
     QVERIFY(!doneFlag(window, 5)->isChecked());

@@ -2,6 +2,7 @@
 // conversion error path.
 
 #include "platform/qt/application.h"
+#include "platform/qt/peers.h"
 #include "reportcatcher.h"
 #include "testboard.h"
 #include "testdata.h"
@@ -71,7 +72,7 @@ void TestSolveRun::workedExampleInOneRun()
     ReportCatcher catcher;
     Thoofdblad window;
     QVERIFY(enter(window, workedexample::puzzle));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(cellsText(window), workedexample::solution);
     QCOMPARE(doneFlagsText(window), QString(81, u'1'));
     const auto solution = fixtureCells(workedexample::solution);
@@ -93,14 +94,15 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
     QVERIFY(enter(window, workedexample::puzzle));
     bool lockedAtStart = false;
     int filledAtStart = -1;
-    QTimer::singleShot(0, &window, [&] {
-        lockedAtStart = !window.startknop->isEnabled() && !window.stopknop->isEnabled() &&
-                        !window.opnieuwknop->isEnabled();
+    QTimer::singleShot(0, &qtOf(window), [&] {
+        lockedAtStart = !qtOf(window.startknop)->isEnabled() &&
+                        !qtOf(window.stopknop)->isEnabled() &&
+                        !qtOf(window.opnieuwknop)->isEnabled();
         for (int n = 1; n <= 81; ++n)
             lockedAtStart = lockedAtStart && !cell(window, n)->isEnabled();
         filledAtStart = filledCount(window);
     });
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QVERIFY(lockedAtStart);
     QCOMPARE(filledAtStart, 22);
     QVERIFY(inputsEnabled(window));
@@ -114,8 +116,8 @@ void TestSolveRun::inputsAreLockedWhileTheRunWorks()
 void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     QVERIFY(enter(window, workedexample::puzzle));
     QCoreApplication::processEvents(); // the reset's repaint is not the run's
 
@@ -134,9 +136,9 @@ void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
             return false;
         }
     } counter;
-    counter.content = window.widget();
+    counter.content = qtOf(window).widget();
     qApp->installEventFilter(&counter);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     qApp->removeEventFilter(&counter);
 
     QCOMPARE(cellsText(window), workedexample::solution);
@@ -145,9 +147,10 @@ void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
                  qPrintable(QStringLiteral("cell %1 painted %2 times")
                                 .arg(n)
                                 .arg(counter.paints.value(cell(window, n)))));
-    for (const QPushButton *button : {window.startknop, window.stopknop, window.opnieuwknop})
+    for (const QPushButton *button :
+         {qtOf(window.startknop), qtOf(window.stopknop), qtOf(window.opnieuwknop)})
         QCOMPARE(counter.paints.value(button), 2);
-    QCOMPARE(counter.paints.value(window.emailadres), 0);
+    QCOMPARE(counter.paints.value(qtOf(window.emailadres)), 0);
     // One region for the lot at each point: the cells' block as one rectangle
     // and each button's own, not 84 pieces.
     QCOMPARE(counter.regions.size(), 2);
@@ -155,7 +158,7 @@ void TestSolveRun::lockingAndUnlockingRepaintEachControlOnce()
         QVERIFY2(region.rectCount() <= 4, qPrintable(QString::number(region.rectCount())));
         for (int n = 1; n <= 81; ++n)
             QVERIFY(region.contains(cell(window, n)->geometry().translated(
-                cell(window, n)->parentWidget()->mapTo(window.widget(), QPoint(0, 0)))));
+                cell(window, n)->parentWidget()->mapTo(qtOf(window).widget(), QPoint(0, 0)))));
     }
 }
 
@@ -164,7 +167,7 @@ void TestSolveRun::emptyBoardChangesNothing()
     ReportCatcher catcher;
     Thoofdblad window;
     const QString before = snapshot(window);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(snapshot(window), before);
     QVERIFY(inputsEnabled(window));
     QVERIFY(catcher.reports.isEmpty());
@@ -180,20 +183,20 @@ void TestSolveRun::secondRunContinuesAndTakesInTypedDigits()
 
     Thoofdblad window;
     QVERIFY(enter(window, hard->givens));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const QString first = cellsText(window);
     QVERIFY2(first.contains(u'.'), "the expert puzzle should need more than singles");
 
     // A run on top changes nothing more...
     const QString state = snapshot(window);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(snapshot(window), state);
 
     // ...until the user types a digit; the next run takes it in and goes on
     // from where the first left off.
     const int empty = first.indexOf(u'.');
     cell(window, empty + 1)->setText(hard->solution.mid(empty, 1));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const QString second = cellsText(window);
     QVERIFY(doneFlag(window, empty + 1)->isChecked());
     QVERIFY(filledCount(window) > 81 - first.count(u'.'));
@@ -210,7 +213,7 @@ void TestSolveRun::duplicateDigitEndsNormally()
     QString puzzle = workedexample::puzzle;
     puzzle[1] = u'3'; // a second 3 in row 1
     QVERIFY(enter(window, puzzle));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QVERIFY(catcher.reports.isEmpty());
     QVERIFY(inputsEnabled(window));
     QVERIFY(cellsText(window).contains(u'.'));
@@ -226,7 +229,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
     const int bad = board::cellNumber(5, 9); // in the last box: most cells go first
     cell(window, bad)->setText(QStringLiteral("x"));
 
-    window.startknop->click();
+    qtOf(window.startknop)->click();
 
     QCOMPARE(catcher.reports,
              QStringList{QStringLiteral("vakkenwerk|'x' is not a valid integer value.")});
@@ -237,7 +240,7 @@ void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
 
     // Corrected, the next run takes the cell in and finishes the puzzle.
     cell(window, bad)->setText(QStringLiteral("4"));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(catcher.reports.size(), 1);
     QCOMPARE(cellsText(window), workedexample::solution);
 }
@@ -262,13 +265,13 @@ void TestSolveRun::qqwingPuzzles()
     QFETCH(QString, solution);
     Thoofdblad window;
     QVERIFY(enter(window, givens));
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     const QString after = snapshot(window);
 
     QCOMPARE(wrongDigits(cellsText(window), solution), 0);
     if (difficulty == QStringLiteral("simple") || difficulty == QStringLiteral("easy"))
         QCOMPARE(cellsText(window), solution);
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     QCOMPARE(snapshot(window), after);
 }
 

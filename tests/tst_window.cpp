@@ -4,6 +4,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
+#include "platform/qt/peers.h"
 #include "testboard.h"
 #include "testdata.h"
 #include "testmain.h"
@@ -27,11 +28,11 @@ namespace {
 
 QRect placeOf(const Thoofdblad &window, const QString &name)
 {
-    QObject *found = window.FindComponent(name);
-    if (const auto *box = qobject_cast<TCheckBox *>(found))
-        return box->geometry().translated(box->panel()->mapTo(window.widget(), QPoint(0, 0)));
+    QObject *found = qtFind(window, name);
+    if (const auto *box = qobject_cast<QtCheckBox *>(found))
+        return box->geometry().translated(box->panel()->mapTo(qtOf(window).widget(), QPoint(0, 0)));
     const auto *control = qobject_cast<QWidget *>(found);
-    return QRect(control->mapTo(window.widget(), QPoint(0, 0)), control->size());
+    return QRect(control->mapTo(qtOf(window).widget(), QPoint(0, 0)), control->size());
 }
 
 // Relative luminance and contrast ratio, as accessibility guidelines reckon
@@ -138,37 +139,37 @@ void TestWindow::controlsStandWhereTheLayoutSays()
 void TestWindow::captionsAndSettings()
 {
     Thoofdblad window;
-    QCOMPARE(window.objectName(), QStringLiteral("hoofdblad"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vakkenwerk"));
-    QCOMPARE(window.startknop->text(), QStringLiteral("starten"));
-    QCOMPARE(window.stopknop->text(), QStringLiteral("Stoppen"));
-    QCOMPARE(window.opnieuwknop->text(), QStringLiteral("opnieuw"));
-    QVERIFY(window.emailadres->text().endsWith(QStringLiteral("@example.org")));
-    QCOMPARE(window.emailadres->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(window.font().pixelSize(), 11);
-    QCOMPARE(window.pos(), QPoint(189, 113));
+    QCOMPARE(qtOf(window).objectName(), QStringLiteral("hoofdblad"));
+    QCOMPARE(qtOf(window).windowTitle(), QStringLiteral("Vakkenwerk"));
+    QCOMPARE(qtOf(window.startknop)->text(), QStringLiteral("starten"));
+    QCOMPARE(qtOf(window.stopknop)->text(), QStringLiteral("Stoppen"));
+    QCOMPARE(qtOf(window.opnieuwknop)->text(), QStringLiteral("opnieuw"));
+    QVERIFY(qtOf(window.emailadres)->text().endsWith(QStringLiteral("@example.org")));
+    QCOMPARE(qtOf(window.emailadres)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(qtOf(window).font().pixelSize(), 11);
+    QCOMPARE(qtOf(window).pos(), QPoint(189, 113));
     for (int n = 1; n <= 81; ++n) {
-        QCOMPARE(qobject_cast<TEdit *>(cell(window, n))->MaxLength(), 1);
+        QCOMPARE(qobject_cast<QtEdit *>(cell(window, n))->MaxLength(), 1);
         QCOMPARE(cell(window, n)->font().pixelSize(), 16);
         QVERIFY(!doneFlag(window, n)->isEnabled());
     }
     for (int P = 1; P <= 27; ++P)
         for (int Q = 1; Q <= 27; ++Q)
-            QVERIFY(!qobject_cast<TCheckBox *>(window.FindComponent(board::candidateName(P, Q)))
+            QVERIFY(!qobject_cast<QtCheckBox *>(qtFind(window, board::candidateName(P, Q)))
                          ->isEnabled());
 }
 
 void TestWindow::clientAreaAndScrollRange()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.widget()->size(), QSize(801, 521));
-    QCOMPARE(window.viewport()->size(), QSize(294, 351));
-    QCOMPARE(window.horizontalScrollBar()->maximum(), 801 - 294);
-    QCOMPARE(window.verticalScrollBar()->maximum(), 521 - 351);
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
+    QCOMPARE(qtOf(window).widget()->size(), QSize(801, 521));
+    QCOMPARE(qtOf(window).viewport()->size(), QSize(294, 351));
+    QCOMPARE(qtOf(window).horizontalScrollBar()->maximum(), 801 - 294);
+    QCOMPARE(qtOf(window).verticalScrollBar()->maximum(), 521 - 351);
     // At start the cells, the label and the buttons are fully in view.
-    const QRect visible(QPoint(0, 0), window.viewport()->size());
+    const QRect visible(QPoint(0, 0), qtOf(window).viewport()->size());
     for (const char *name : {"Edit1", "Edit81", "emailadres", "opnieuwknop"})
         QVERIFY2(visible.contains(placeOf(window, QLatin1String(name))), name);
     QVERIFY(!visible.intersects(placeOf(window, QStringLiteral("CheckBox101"))));
@@ -178,10 +179,10 @@ void TestWindow::clientAreaAndScrollRange()
 void TestWindow::windowCannotBeResizedOrMaximised()
 {
     Thoofdblad window;
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(qtOf(window).minimumSize(), qtOf(window).maximumSize());
+    QVERIFY(!(qtOf(window).windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(qtOf(window).windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(qtOf(window).windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 void TestWindow::chequerByBoxAlsoWhenDisabled()
@@ -229,13 +230,13 @@ void TestWindow::cellsKeepDarkTextUnderADarkTheme()
         QApplication::setPalette(darkPalette());
 
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     if (whileOpen) {
         QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents();
     }
-    QCOMPARE(window.palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
+    QCOMPARE(qtOf(window).palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             if (layout::inGreenBox(R, C) != green)
@@ -248,7 +249,7 @@ void TestWindow::cellsKeepDarkTextUnderADarkTheme()
             const auto group = enabled ? QPalette::Active : QPalette::Disabled;
             const QColor base = palette.color(group, QPalette::Base);
             const QColor text = palette.color(group, QPalette::Text);
-            QCOMPARE(base, green ? layout::moneyGreen() : QColor(Qt::white));
+            QCOMPARE(base, green ? qColor(clMoneyGreen) : QColor(Qt::white));
             // Dark text on the light cell; greyed, it lies between the enabled
             // text and the cell.
             const QColor enabledText = palette.color(QPalette::Active, QPalette::Text);
@@ -285,23 +286,23 @@ void TestWindow::maximiseLeavesTheWindowAsItIs()
     QFETCH(bool, handle);
     QFETCH(int, state);
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect geometry = window.geometry();
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
+    const QRect geometry = qtOf(window).geometry();
     if (handle)
-        window.windowHandle()->setWindowStates(Qt::WindowState(state));
+        qtOf(window).windowHandle()->setWindowStates(Qt::WindowState(state));
     else
-        window.setWindowState(Qt::WindowState(state));
+        qtOf(window).setWindowState(Qt::WindowState(state));
     QTest::qWait(50);
-    QCOMPARE(window.windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
-    QCOMPARE(window.windowState(), Qt::WindowStates(Qt::WindowNoState));
-    QCOMPARE(window.geometry(), geometry);
-    QVERIFY(window.isVisible());
+    QCOMPARE(qtOf(window).windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(qtOf(window).windowState(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(qtOf(window).geometry(), geometry);
+    QVERIFY(qtOf(window).isVisible());
 }
 
 void TestWindow::iconPixels()
 {
-    const QImage icon = vakkenwerkIcon();
+    const QImage icon = qImage(vakkenwerkIcon());
     QCOMPARE(icon.size(), QSize(32, 32));
     const QList<int> lines{0, 11, 21, 31};
     const QList<int> columns{1, 11, 21, 31};
@@ -312,9 +313,10 @@ void TestWindow::iconPixels()
         }
     }
     Thoofdblad window;
-    QVERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
-             icon);
+    QVERIFY(!qtOf(window).windowIcon().isNull());
+    QCOMPARE(
+        qtOf(window).windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+        icon);
 }
 
 void TestWindow::keyFilter_data()
@@ -382,9 +384,9 @@ void TestWindow::keyFilterServesEveryCell()
 void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()
 {
     Thoofdblad window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    qtOf(window).show();
+    QApplication::setActiveWindow(&qtOf(window));
+    QVERIFY(QTest::qWaitForWindowActive(&qtOf(window)));
     QCOMPARE(QApplication::focusWidget(), cell(window, 1));
 
     // Keys that type nothing keep their usual behaviour: Tab moves on.
@@ -406,8 +408,8 @@ void TestWindow::focusStartsInFirstCellAndFollowsKeyboardOrder()
 void TestWindow::startenSolvesThroughARealClick()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     const auto puzzle = fixtureCells(workedexample::puzzle);
     QVERIFY(puzzle);
     for (int n = 1; n <= 81; ++n)
@@ -415,7 +417,7 @@ void TestWindow::startenSolvesThroughARealClick()
             QTest::keyClicks(cell(window, n), puzzle->at(n - 1));
     QCOMPARE(filledCount(window), 22);
 
-    QTest::mouseClick(window.startknop, Qt::LeftButton);
+    QTest::mouseClick(qtOf(window.startknop), Qt::LeftButton);
     QCOMPARE(cellsText(window), workedexample::solution);
     QVERIFY(inputsEnabled(window));
 }
@@ -423,13 +425,13 @@ void TestWindow::startenSolvesThroughARealClick()
 void TestWindow::opnieuwClearsAfterARun()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
-    QTest::mouseClick(window.startknop, Qt::LeftButton);
+    QTest::mouseClick(qtOf(window.startknop), Qt::LeftButton);
     QCOMPARE(doneFlagsText(window).count(u'1'), 1);
 
-    QTest::mouseClick(window.opnieuwknop, Qt::LeftButton);
+    QTest::mouseClick(qtOf(window.opnieuwknop), Qt::LeftButton);
     QCOMPARE(cellsText(window), QString(81, u'.'));
     QCOMPARE(doneFlagsText(window), QString(81, u'0'));
     QCOMPARE(candidatesText(window), QString(729, u'1'));
@@ -438,15 +440,15 @@ void TestWindow::opnieuwClearsAfterARun()
 void TestWindow::stoppenCloses()
 {
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     QTest::keyClicks(cell(window, 1), QStringLiteral("5"));
-    QTest::mouseClick(window.stopknop, Qt::LeftButton);
-    QVERIFY(!window.isVisible());
+    QTest::mouseClick(qtOf(window.stopknop), Qt::LeftButton);
+    QVERIFY(!qtOf(window).isVisible());
 }
 
 // Parts of the board outside the view take no updates until they are scrolled
-// into view (see TForm::updateOnlyInView); what the screen shows must still be
+// into view (see QtForm::updateOnlyInView); what the screen shows must still be
 // the board as the window holds it, as a fresh drawing of the window shows it.
 void TestWindow::screenShowsTheBoardWhereverItIsScrolled_data()
 {
@@ -476,31 +478,31 @@ void TestWindow::screenShowsTheBoardWhereverItIsScrolled()
     QFETCH(bool, beforeTheRun);
     QFETCH(bool, thenOpnieuw);
     Thoofdblad window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qtOf(window).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtOf(window)));
     QVERIFY(enter(window, workedexample::puzzle));
     const auto scroll = [&] {
-        QScrollBar *across = window.horizontalScrollBar();
-        QScrollBar *along = window.verticalScrollBar();
+        QScrollBar *across = qtOf(window).horizontalScrollBar();
+        QScrollBar *along = qtOf(window).verticalScrollBar();
         across->setValue(qRound(across->maximum() * right));
         along->setValue(qRound(along->maximum() * down));
     };
     if (beforeTheRun)
         scroll();
     QApplication::processEvents();
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     if (!beforeTheRun)
         scroll();
     QApplication::processEvents();
     QCOMPARE(filledCount(window), 81);
     if (thenOpnieuw) {
-        window.opnieuwknop->click();
+        qtOf(window.opnieuwknop)->click();
         QApplication::processEvents();
         QCOMPARE(filledCount(window), 0);
     }
 
-    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
-    const QImage drawnAfresh = window.grab().toImage();
+    const QImage onScreen = qtOf(window).screen()->grabWindow(qtOf(window).winId()).toImage();
+    const QImage drawnAfresh = qtOf(window).grab().toImage();
     QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
              drawnAfresh.convertToFormat(QImage::Format_RGB32));
 }

@@ -2,6 +2,7 @@
 // output and the summary (see batch.h); the pool of --jobs is batchpool.cpp.
 
 #include "tools/batch.h"
+#include "platform/qt/peers.h"
 
 #include "board/boardio.h"
 #include "board/outcome.h"
@@ -374,17 +375,17 @@ Input::State Input::next(Item *item, bool wait)
 Runner::Runner(const Options &options)
     : m_options(options), m_window(std::make_unique<Thoofdblad>())
 {
-    m_previousReporter = Application().setReporter(
+    m_previousReporter = qtApplication().setReporter(
         [this](const QString &, const QString &text) { m_report = text; });
     if (m_options.explain)
         m_explainer = std::make_unique<RunExplainer>(*m_window);
     if (m_options.shown)
-        m_window->show();
+        m_window->Show();
 }
 
 Runner::~Runner()
 {
-    Application().setReporter(m_previousReporter);
+    qtApplication().setReporter(m_previousReporter);
 }
 
 Outcome Runner::run(const Item &item)
@@ -407,7 +408,7 @@ Outcome Runner::run(const Item &item)
         m_explainer->begin();
     QElapsedTimer timer;
     timer.start();
-    m_window->startknop->click();
+    m_window->startknop->Click();
     outcome.nanoseconds = timer.nsecsElapsed();
     outcome.ran = true;
 
@@ -474,7 +475,7 @@ QByteArray notRunLine(const QString &where, const QString &why)
 
 QString verdictLine(const Item &item, const board::Verdict &judged)
 {
-    return item.where + QStringLiteral(": ") + judged.text();
+    return item.where + QStringLiteral(": ") + qString(judged.text());
 }
 
 // Output

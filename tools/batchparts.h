@@ -34,7 +34,7 @@ public:
 private:
     Options m_options;
     QString m_report; // the error report of the last run, if it had one
-    TApplication::Reporter m_previousReporter;
+    QtApplication::Reporter m_previousReporter;
     std::unique_ptr<Thoofdblad> m_window;
     std::unique_ptr<RunExplainer> m_explainer;
 };

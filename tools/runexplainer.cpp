@@ -39,10 +39,10 @@ void RunExplainer::hiddenSingle(board::Group kind, int group, int row, int colum
     // digit; a cell already down to this one candidate (or done) is written, or
     // was, for that reason.
     const int n = board::cellNumber(row, column);
-    if (board::doneFlag(m_window, n)->isChecked())
+    if (board::doneFlag(m_window, n)->Checked())
         return;
     for (int v = 1; v <= 9; ++v) {
-        if (v != digit && board::candidate(m_window, row, column, v)->isChecked()) {
+        if (v != digit && board::candidate(m_window, row, column, v)->Checked()) {
             m_narrowed[n] = Narrowed{digit, kind, group, m_pass};
             return;
         }

@@ -16,6 +16,7 @@
 // running.png, the window is drawn afresh into the picture.
 
 #include "board/boardio.h"
+#include "platform/qt/peers.h"
 #include "startup/cli.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
@@ -37,12 +38,14 @@ namespace {
 
 bool save(Thoofdblad &window, const QDir &directory, const QString &name, bool right, bool down)
 {
-    window.horizontalScrollBar()->setValue(right ? window.horizontalScrollBar()->maximum() : 0);
-    window.verticalScrollBar()->setValue(down ? window.verticalScrollBar()->maximum() : 0);
+    qtOf(window).horizontalScrollBar()->setValue(
+        right ? qtOf(window).horizontalScrollBar()->maximum() : 0);
+    qtOf(window).verticalScrollBar()->setValue(down ? qtOf(window).verticalScrollBar()->maximum()
+                                                    : 0);
     QApplication::processEvents();
     const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
-                                ? window.screen()->grabWindow(window.winId())
-                                : window.grab();
+                                ? qtOf(window).screen()->grabWindow(qtOf(window).winId())
+                                : qtOf(window).grab();
     const QString path = directory.filePath(name);
     const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
@@ -73,8 +76,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(directory.path());
 
     Thoofdblad window;
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    qtOf(window).show();
+    while (!qtOf(window).windowHandle() || !qtOf(window).windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     struct View
@@ -99,12 +102,13 @@ int main(int argc, char *argv[])
     board::enterPuzzle(
         window, *board::parsePuzzle(QStringLiteral(VAKKENWERK_EXAMPLE_PUZZLE), false, &error));
     // running.png: the window at the run's first message point, inputs locked.
-    QTimer::singleShot(0, &window, [&] {
-        ok = window.grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") && ok;
+    QTimer::singleShot(0, &qtOf(window), [&] {
+        ok = qtOf(window).grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") &&
+             ok;
     });
     // The run happens scrolled to the corner, and the corner is taken first
     // after it: as the candidates in view repainted themselves during the run.
-    window.startknop->click();
+    qtOf(window.startknop)->click();
     for (auto view = std::rbegin(views); view != std::rend(views); ++view)
         ok = saveView(QStringLiteral("solved"), *view) && ok;
     return ok ? 0 : 1;

@@ -1,46 +1,58 @@
 #include "window/icon.h"
 
-QImage vakkenwerkIcon()
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFFFF;
+constexpr std::uint32_t black = 0xFF000000;
+
+TIcon blank(int size)
 {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QRgb black = qRgb(0, 0, 0);
-    for (const int line : {1, 11, 21, 31})
-        for (int y = 0; y < 32; ++y)
-            image.setPixel(line, y, black);
-    for (const int line : {0, 11, 21, 31})
-        for (int x = 1; x < 32; ++x) // column x = 0 stays white
-            image.setPixel(x, line, black);
-    return image;
+    return {size, size, std::vector<std::uint32_t>(size_t(size) * size, white)};
 }
 
-namespace {
+void set(TIcon &icon, int x, int y, std::uint32_t pixel)
+{
+    icon.Pixels[size_t(y) * icon.Width + x] = pixel;
+}
 
 // The 3 x 3 grid for 16 pixels: black one-pixel lines at 0, 5, 10 and 15 in
 // both directions, boxes of 4 x 4 white pixels.
-QImage smallIcon()
+TIcon smallIcon()
 {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QRgb black = qRgb(0, 0, 0);
+    TIcon icon = blank(16);
     for (const int line : {0, 5, 10, 15}) {
         for (int i = 0; i < 16; ++i) {
-            image.setPixel(line, i, black);
-            image.setPixel(i, line, black);
+            set(icon, line, i, black);
+            set(icon, i, line, black);
         }
     }
-    return image;
+    return icon;
 }
 
-QImage scaledBy(const QImage &image, int factor)
+TIcon scaledBy(const TIcon &icon, int factor)
 {
-    return image.scaled(image.width() * factor, image.height() * factor, Qt::IgnoreAspectRatio,
-                        Qt::FastTransformation);
+    TIcon scaled = blank(icon.Width * factor);
+    for (int y = 0; y < scaled.Height; ++y)
+        for (int x = 0; x < scaled.Width; ++x)
+            set(scaled, x, y, icon.Pixels[size_t(y / factor) * icon.Width + x / factor]);
+    return scaled;
 }
 
 } // namespace
 
-QImage desktopIcon(int size)
+TIcon vakkenwerkIcon()
+{
+    TIcon icon = blank(32);
+    for (const int line : {1, 11, 21, 31})
+        for (int y = 0; y < 32; ++y)
+            set(icon, line, y, black);
+    for (const int line : {0, 11, 21, 31})
+        for (int x = 1; x < 32; ++x) // column x = 0 stays white
+            set(icon, x, line, black);
+    return icon;
+}
+
+TIcon desktopIcon(int size)
 {
     switch (size) {
     case 16:
@@ -52,6 +64,6 @@ QImage desktopIcon(int size)
     case 256:
         return scaledBy(vakkenwerkIcon(), size / 32);
     default:
-        return QImage();
+        return TIcon();
     }
 }

@@ -5,110 +5,70 @@
 #include "board/group.h"
 #include "board/lookup.h"
 #include "board/outcome.h"
-#include "platform/qt/application.h"
-#include "platform/qt/checkbox.h"
-#include "platform/qt/checkboxpanel.h"
-#include "platform/qt/runhold.h"
 #include "window/icon.h"
 #include "window/layout.h"
 
-#include <QAccessible>
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
-#include <QPixmap>
-#include <QScopeGuard>
-
 namespace {
 
-QFont sansSerif(int pixels)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // Where a cell is, as a screen reader says it: "rij 3, kolom 5".
-QString placeOf(int row, int column)
+String placeOf(int row, int column)
 {
-    return QStringLiteral("rij ") + QChar(u'0' + row) + QStringLiteral(", kolom ") +
-           QChar(u'0' + column);
+    return board::groupSpoken(board::Group::Row, row) + u", " +
+           board::groupSpoken(board::Group::Column, column);
 }
 
 } // namespace
 
-Thoofdblad::Thoofdblad(QWidget *parent) : TForm(parent)
+Thoofdblad::Thoofdblad() : TForm(u"hoofdblad")
 {
-    setObjectName(QStringLiteral("hoofdblad"));
-    setWindowTitle(QStringLiteral("Vakkenwerk"));
-    setWindowIcon(QIcon(QPixmap::fromImage(vakkenwerkIcon())));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    const QFont windowFont = sansSerif(layout::windowFontPixels);
-    setFont(windowFont);
-    move(layout::windowPosition);
-
-    {
-        // Qt 6.4's line edit lays out its text once in the application's font
-        // as it is made, before it takes its own: made while the application's
-        // font is the window's, the cells load no font for text that is never
-        // drawn, and "MS Sans Serif" at its two sizes are the only fonts the
-        // window loads. The application's font is given back for the other
-        // windows (the error report) and the menus.
-        const QFont systemFont = QGuiApplication::font();
-        QGuiApplication::setFont(windowFont);
-        const auto giveBack = qScopeGuard([&systemFont] { QGuiApplication::setFont(systemFont); });
-        createControls();
-    }
-    fixLayout(layout::clientWidth, layout::clientHeight);
+    Peer().SetCaption(u"Vakkenwerk");
+    Peer().SetIcon(vakkenwerkIcon());
+    Peer().SetFont(layout::windowFont());
+    Peer().SetPosition(layout::windowLeft, layout::windowTop);
+    createControls();
+    Peer().FixLayout(layout::clientWidth, layout::clientHeight);
     wireEvents();
-    if (QAccessible::isActive())
+    if (Application().ScreenReaderActive())
         giveAccessibleNames();
-    else
-        QAccessible::installActivationObserver(this);
 
     Application().guard([this] { FormCreate(this); });
     findCell(1);
-    currentCell->setFocus();
+    currentCell->SetFocus();
 }
+
+Thoofdblad::~Thoofdblad() = default;
 
 // Creates every control in keyboard order: the focus follows creation order.
 void Thoofdblad::createControls()
 {
     createCandidates();
     createCells();
-    startknop =
-        createButton(QStringLiteral("startknop"), layout::startknop, QStringLiteral("starten"));
-    stopknop =
-        createButton(QStringLiteral("stopknop"), layout::stopknop, QStringLiteral("Stoppen"));
+    startknop = CreateButton(u"startknop", layout::startknop, u"starten");
+    stopknop = CreateButton(u"stopknop", layout::stopknop, u"Stoppen");
     createDoneFlags();
-    opnieuwknop =
-        createButton(QStringLiteral("opnieuwknop"), layout::opnieuwknop, QStringLiteral("opnieuw"));
-    createLabel();
+    opnieuwknop = CreateButton(u"opnieuwknop", layout::opnieuwknop, u"opnieuw");
+    emailadres = CreateLabel(u"emailadres", layout::emailadres, u"vakkenwerk@example.org", clRed);
 }
 
 // The 27 x 27 candidates, disabled, on one panel per box of the puzzle (the
-// blocks of its nine cells), which draws them. A panel takes no updates while
-// it lies outside the view.
+// blocks of its nine cells), which a platform may draw as one. A panel takes
+// no updates while it lies outside the view.
 void Thoofdblad::createCandidates()
 {
-    TCheckBoxPanel *boxes[4][4] = {};
+    TPanel *boxes[4][4] = {};
     for (int A = 1; A <= 3; ++A) {
         for (int B = 1; B <= 3; ++B) {
-            boxes[A][B] = createCheckBoxPanel(layout::candidate(9 * A - 8, 9 * B - 8) |
-                                              layout::candidate(9 * A, 9 * B));
-            updateOnlyInView(boxes[A][B]);
+            boxes[A][B] = CreatePanel(layout::candidate(9 * A - 8, 9 * B - 8) |
+                                          layout::candidate(9 * A, 9 * B),
+                                      TPanelKind::CheckBoxes, {}, true);
         }
     }
     for (int P = 1; P <= 27; ++P) {
         for (int Q = 1; Q <= 27; ++Q) {
             TCheckBox *candidate =
-                createCheckBox(ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
+                CreateCheckBox(ComponentName(u"CheckBox", board::candidateNumber(P, Q)).toString(),
                                layout::candidate(P, Q), boxes[(P + 8) / 9][(Q + 8) / 9]);
-            candidate->setEnabled(false);
+            candidate->SetEnabled(false);
         }
     }
 }
@@ -119,67 +79,38 @@ void Thoofdblad::createCandidates()
 // as Tab does.
 void Thoofdblad::createCells()
 {
-    const QFont cellFont = sansSerif(layout::cellFontPixels);
     for (int R = 1; R <= 9; ++R) {
-        QWidget *row = createPanel(layout::cell(R, 1) | layout::cell(R, 9));
-        // The cells take the font from their row as they are made, rather
-        // than laying out their text again for a font of their own.
-        row->setFont(cellFont);
+        TPanel *row = CreatePanel(layout::cell(R, 1) | layout::cell(R, 9), TPanelKind::Controls,
+                                  layout::cellFont());
         for (int C = 1; C <= 9; ++C) {
-            auto *cell =
-                createControl<TEdit>(ComponentName(u"Edit", board::cellNumber(R, C)).toString(),
+            TEdit *cell = CreateEdit(ComponentName(u"Edit", board::cellNumber(R, C)).toString(),
                                      layout::cell(R, C), row);
             cell->SetMaxLength(1);
-            cell->setLayoutDirection(Qt::LeftToRight);
-            cell->setCursor(Qt::IBeamCursor);
-            cell->SetColor(layout::inGreenBox(R, C) ? layout::moneyGreen() : layout::windowWhite());
-            cell->setEnabled(false);
+            cell->SetColor(layout::cellColor(R, C));
+            cell->SetEnabled(false);
         }
     }
 }
 
-TButton *Thoofdblad::createButton(const QString &name, const QRect &place, const QString &caption)
-{
-    auto *button = createControl<TButton>(name, place);
-    button->setText(caption);
-    return button;
-}
-
-// The done flags, disabled, on a panel of their own, which draws them.
+// The done flags, disabled, on a panel of their own.
 void Thoofdblad::createDoneFlags()
 {
-    TCheckBoxPanel *panel = createCheckBoxPanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9));
-    updateOnlyInView(panel);
+    TPanel *panel = CreatePanel(layout::doneFlag(1, 1) | layout::doneFlag(9, 9),
+                                TPanelKind::CheckBoxes, {}, true);
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             TCheckBox *flag =
-                createCheckBox(ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
+                CreateCheckBox(ComponentName(u"CheckBox", board::cellNumber(R, C)).toString(),
                                layout::doneFlag(R, C), panel);
-            flag->setEnabled(false);
+            flag->SetEnabled(false);
         }
     }
 }
 
-void Thoofdblad::createLabel()
+void Thoofdblad::AccessibilityActivated()
 {
-    emailadres = createControl<QLabel>(QStringLiteral("emailadres"), layout::emailadres);
-    emailadres->setText(QStringLiteral("vakkenwerk@example.org"));
-    QPalette red = emailadres->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    emailadres->setPalette(red);
-}
-
-Thoofdblad::~Thoofdblad()
-{
-    QAccessible::removeActivationObserver(this);
-}
-
-void Thoofdblad::accessibilityActiveChanged(bool active)
-{
-    if (active) {
-        giveAccessibleNames();
-        describeCells();
-    }
+    giveAccessibleNames();
+    describeCells();
 }
 
 // Names are given only for a screen reader (or another accessibility client):
@@ -192,14 +123,15 @@ void Thoofdblad::giveAccessibleNames()
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             const int n = board::cellNumber(R, C);
-            const QString place = placeOf(R, C);
-            static_cast<QWidget *>(FindComponent(board::cellName(n)))->setAccessibleName(place);
-            static_cast<TCheckBox *>(FindComponent(board::doneFlagName(n)))
-                ->setAccessibleName(QStringLiteral("klaar, ") + place);
-            for (int digit = 1; digit <= 9; ++digit)
-                static_cast<TCheckBox *>(FindComponent(board::candidateNameOf(R, C, digit)))
-                    ->setAccessibleName(QStringLiteral("cijfer ") + QChar(u'0' + digit) +
-                                        QStringLiteral(", ") + place);
+            const String place = placeOf(R, C);
+            findCell(n);
+            currentCell->SetAccessibleName(place);
+            findDoneFlag(n);
+            currentDoneFlag->SetAccessibleName(u"klaar, " + place);
+            for (int digit = 1; digit <= 9; ++digit) {
+                findCandidateOf(R, C, digit);
+                currentCandidate->SetAccessibleName(u"cijfer " + IntToStr(digit) + u", " + place);
+            }
         }
     }
 }
@@ -211,40 +143,40 @@ void Thoofdblad::wireEvents()
     onClick(opnieuwknop, &Thoofdblad::opnieuwknopClick);
     for (int n = 1; n <= 81; ++n) {
         findCell(n);
-        currentCell->OnKeyPress = [this](QObject *Sender, QChar &Key) {
+        currentCell->OnKeyPress = [this](TObject *Sender, Char &Key) {
             Edit1KeyPress(Sender, Key);
         };
         // A run describes every cell as it ends; between runs a cell typed
         // into or erased is described anew.
-        connect(currentCell, &QLineEdit::textChanged, this, [this, n] {
-            if (!RunHold::holding() && QAccessible::isActive())
+        currentCell->OnChange = [this, n](TObject *) {
+            if (!RunHold::holding() && Application().ScreenReaderActive())
                 describeCell(n);
-        });
+        };
     }
 }
 
-void Thoofdblad::onClick(TButton *button, void (Thoofdblad::*handler)(QObject *Sender))
+void Thoofdblad::onClick(TButton *button, void (Thoofdblad::*handler)(TObject *Sender))
 {
-    button->OnClick = [this, handler](QObject *Sender) { (this->*handler)(Sender); };
+    button->OnClick = [this, handler](TObject *Sender) { (this->*handler)(Sender); };
 }
 
-void Thoofdblad::FormCreate(QObject * /*Sender*/)
+void Thoofdblad::FormCreate(TObject * /*Sender*/)
 {
     initialiseren();
 }
 
-void Thoofdblad::stopknopClick(QObject * /*Sender*/)
+void Thoofdblad::stopknopClick(TObject * /*Sender*/)
 {
-    close();
+    Close();
 }
 
 // The reset changes some 800 check boxes: their accessibility updates are held
 // as during a run, and sent on after its announcement, so that a screen reader
 // hears at once that the grid was cleared.
-void Thoofdblad::opnieuwknopClick(QObject * /*Sender*/)
+void Thoofdblad::opnieuwknopClick(TObject * /*Sender*/)
 {
     {
-        const RunHold hold(AccessibleEventHold::Announcing::First);
+        const RunHold hold(RunHold::Announcing::First);
         initialiseren();
         m_runSinceReset = false;
         describeCells();
@@ -262,19 +194,19 @@ int Thoofdblad::filledCells()
 // geen oplossing: rij 2, kolom 7 kan geen cijfer meer bevatten".
 void Thoofdblad::announceRun(int filledBefore)
 {
-    if (!QAccessible::isActive())
+    if (!Application().ScreenReaderActive())
         return; // nobody listens: the verdict is not worked out
     Application().Announce(board::verdict(*this, filledBefore).spoken());
 }
 
 void Thoofdblad::announceCleared()
 {
-    Application().Announce(QStringLiteral("alle vakken leeggemaakt"));
+    Application().Announce(u"alle vakken leeggemaakt");
 }
 
 void Thoofdblad::describeCells()
 {
-    if (!QAccessible::isActive())
+    if (!Application().ScreenReaderActive())
         return;
     for (int n = 1; n <= 81; ++n)
         describeCell(n);
@@ -283,52 +215,51 @@ void Thoofdblad::describeCells()
 void Thoofdblad::describeCell(int n)
 {
     findCell(n);
-    QString description;
-    if (m_runSinceReset && currentCell->text().isEmpty()) {
+    String description;
+    if (m_runSinceReset && currentCell->Text().empty()) {
         const auto [R, C] = board::cellAt(n);
-        QStringList digits;
+        String digits;
+        int count = 0;
         for (int digit = 1; digit <= 9; ++digit) {
             findCandidateOf(R, C, digit);
-            if (currentCandidate->isChecked())
-                digits << QString::number(digit);
+            if (currentCandidate->Checked()) {
+                digits += (count++ ? u", " : u"") + IntToStr(digit);
+            }
         }
-        if (digits.isEmpty())
-            description = QStringLiteral("geen kandidaten");
+        if (count == 0)
+            description = u"geen kandidaten";
         else
-            description = (digits.size() == 1 ? QStringLiteral("kandidaat ")
-                                              : QStringLiteral("kandidaten ")) +
-                          digits.join(QStringLiteral(", "));
+            description = (count == 1 ? u"kandidaat " : u"kandidaten ") + digits;
     }
-    if (currentCell->accessibleDescription() != description)
-        currentCell->setAccessibleDescription(description);
+    if (currentCell->AccessibleDescription() != description)
+        currentCell->SetAccessibleDescription(description);
 }
 
-QString Thoofdblad::placeOfCurrentCell() const
+String Thoofdblad::placeOfCurrentCell() const
 {
     for (int R = 1; R <= 9; ++R)
         for (int C = 1; C <= 9; ++C)
             if (FindComponent(board::cellName(board::cellNumber(R, C))) == currentCell)
                 return placeOf(R, C);
-    return QString();
+    return String();
 }
 
 // Key filter of all 81 cells: only the digits 1..9 and backspace pass; any
 // other character is replaced by the null character, which the cell ignores.
-void Thoofdblad::Edit1KeyPress(QObject * /*Sender*/, QChar &Key)
+void Thoofdblad::Edit1KeyPress(TObject * /*Sender*/, Char &Key)
 {
-    const bool backspace = Key.unicode() == 8;
+    const bool backspace = Key == 8;
     const bool digit = Key >= u'1' && Key <= u'9';
     if (!backspace && !digit)
-        Key = QChar();
+        Key = 0;
 }
 
-void Thoofdblad::closeEvent(QCloseEvent *event)
+bool Thoofdblad::CloseQuery()
 {
     // A solve run holds the window exactly while its RunHold lives.
     if (RunHold::holding()) {
         m_closeRequested = true;
-        event->ignore();
-        return;
+        return false;
     }
-    TForm::closeEvent(event);
+    return true;
 }

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "board/group.h"
-#include "platform/qt/button.h"
-#include "platform/qt/edit.h"
-#include "platform/qt/form.h"
+#include "classlib/forms.h"
 
-#include <QAccessible>
-#include <QChar>
-
-class QLabel;
 class RunObserver;
-class TCheckBox;
 
 // The program's one window. It shows the 9 x 9 cells, the three buttons and a
 // contact line, and carries, outside its initial client area, the done flags
@@ -18,21 +11,22 @@ class TCheckBox;
 // puzzle: the board store's and the solver's routines below are methods of this
 // window that reach the controls by composing their names and looking them up.
 //
+// The window and its controls are the class library's (classlib/): what shows
+// them is the platform's, which the window never sees.
+//
 // The methods are defined by subsystem:
 //   board/boardstore.cpp        lookups, narrowing a block, the reset
 //   solver/ingevuldcontrole.cpp fill-in propagation
 //   solver/controleuniek.cpp    unique-candidate checks
 //   solver/solverun.cpp         the solve run behind "starten"
 //   window/puzzle.cpp           controls, events and the key filter
-class Thoofdblad : public TForm, private QAccessible::ActivationObserver
+class Thoofdblad : public TForm
 {
-    Q_OBJECT
-
 public:
-    explicit Thoofdblad(QWidget *parent = nullptr);
+    Thoofdblad();
     ~Thoofdblad() override;
 
-    QLabel *emailadres = nullptr;
+    TLabel *emailadres = nullptr;
     TButton *startknop = nullptr;
     TButton *stopknop = nullptr;
     TButton *opnieuwknop = nullptr;
@@ -52,38 +46,37 @@ public:
     void controleuniekperkolom();
 
     // Event handlers.
-    void FormCreate(QObject *Sender);
-    void startknopClick(QObject *Sender);
-    void stopknopClick(QObject *Sender);
-    void opnieuwknopClick(QObject *Sender);
-    void Edit1KeyPress(QObject *Sender, QChar &Key);
+    void FormCreate(TObject *Sender);
+    void startknopClick(TObject *Sender);
+    void stopknopClick(TObject *Sender);
+    void opnieuwknopClick(TObject *Sender);
+    void Edit1KeyPress(TObject *Sender, Char &Key);
+
+    // A close asked for while a solve run holds the window is carried out when
+    // the run is over.
+    bool CloseQuery() override;
+    // A screen reader has come: the controls get their names and the cells
+    // their descriptions.
+    void AccessibilityActivated() override;
 
     // Lets `observer` (or nobody, with nullptr) watch the solve runs from
     // inside: see window/runobserver.h. The window does not own it.
     void setRunObserver(RunObserver *observer) { m_runObserver = observer; }
 
-protected:
-    // A close asked for while a solve run holds the window is carried out when
-    // the run is over.
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void createControls();
     void createCandidates();
     void createCells();
-    TButton *createButton(const QString &name, const QRect &place, const QString &caption);
     void createDoneFlags();
-    void createLabel();
 
     void wireEvents();
 
     // Gives the cells, done flags and candidates the names a screen reader
     // says ("rij 3, kolom 5", "klaar, rij 3, kolom 5", "cijfer 1, rij 4, kolom
-    // 5"), once accessibility is active: at creation if it is, else as soon as
-    // it becomes so.
+    // 5"), once a screen reader listens: at creation if one does, else as soon
+    // as one comes.
     void giveAccessibleNames();
-    void accessibilityActiveChanged(bool active) override;
-    void onClick(TButton *button, void (Thoofdblad::*handler)(QObject *Sender));
+    void onClick(TButton *button, void (Thoofdblad::*handler)(TObject *Sender));
 
     // What a screen reader hears after a run, and after "opnieuw": how many
     // cells the run filled (`filledBefore` were filled before it) and whether
@@ -92,12 +85,12 @@ private:
     void announceRun(int filledBefore);
     void announceCleared();
     // Where the current cell is, as a screen reader says it: "rij 3, kolom 7".
-    QString placeOfCurrentCell() const;
+    String placeOfCurrentCell() const;
     // A cell's accessible description, what a screen reader reads with it:
     // after a run, the digits its candidate block still holds while the cell
     // is open ("kandidaten 2, 5, 8", "kandidaat 7", "geen kandidaten"),
     // nothing while it holds a character; nothing before the first run and
-    // after "opnieuw". Only while accessibility is active.
+    // after "opnieuw". Only while a screen reader listens.
     void describeCells();
     void describeCell(int n);
 

@@ -3,7 +3,7 @@
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxaccessible.h"
-#include "platform/qt/runhold.h"
+#include "classlib/forms.h"
 
 #include <QAccessibleEvent>
 #include <QWidget>
@@ -47,9 +47,9 @@ bool falseFocus(const QAccessibleEvent *event)
 }
 
 // The check box drawn by its panel that an update is about, if it is one.
-TCheckBox *checkBoxOf(QAccessibleInterface *interface)
+QtCheckBox *checkBoxOf(QAccessibleInterface *interface)
 {
-    return interface ? qobject_cast<TCheckBox *>(interface->object()) : nullptr;
+    return interface ? qobject_cast<QtCheckBox *>(interface->object()) : nullptr;
 }
 
 QAccessibleInterface *interfaceOf(QObject *object, int child)
@@ -72,7 +72,7 @@ AccessibleEventHold::AccessibleEventHold()
 // does not count this as a client's read.
 QAccessible::State AccessibleEventHold::stateOf(QAccessibleInterface *interface)
 {
-    if (const TCheckBox *box = checkBoxOf(interface))
+    if (const QtCheckBox *box = checkBoxOf(interface))
         return CheckBoxAccessible::stateOf(*box);
     return interface->state();
 }
@@ -156,7 +156,7 @@ void AccessibleEventHold::update(QAccessibleEvent *event)
     // A state change that goes out to the clients makes a check box's state
     // known to them (its name alone does not).
     if (event->type() == QAccessible::StateChanged)
-        if (TCheckBox *box = checkBoxOf(event->accessibleInterface()))
+        if (QtCheckBox *box = checkBoxOf(event->accessibleInterface()))
             box->setKnownToClients();
     if (previousHandler) {
         previousHandler(event);
@@ -221,7 +221,7 @@ void AccessibleEventHold::sendBatch(std::size_t size)
         const Held held = m_held[m_sent++];
         QAccessibleInterface *interface =
             held.object ? interfaceOf(held.object, held.child) : nullptr;
-        const TCheckBox *box = checkBoxOf(interface);
+        const QtCheckBox *box = checkBoxOf(interface);
         if (!interface || (box && !box->knownToClients()))
             continue;
         // One state a change: clients learn of several at once only in part.

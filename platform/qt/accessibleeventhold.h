@@ -42,8 +42,8 @@ class QAccessibleEvent;
 // and it dropped the announcement. Of a run's changes, which mostly clear
 // check boxes, it handled fewer than 100 of 650 that far.
 //
-// A check box drawn by its panel (TCheckBox) that no client knows (see
-// TCheckBox::knownToClients: no client has read its state, no state change of
+// A check box drawn by its panel (QtCheckBox) that no client knows (see
+// QtCheckBox::knownToClients: no client has read its state, no state change of
 // it has gone out) is left out of what is sent on: no cache can hold a stale
 // state of it, and a fresh read gives the current one. A solve run changes
 // 729 of them; a screen reader reads only the few the user reviews. This

@@ -5,8 +5,10 @@
 #include "platform/qt/classicstyle.h"
 #include "platform/qt/contextmenukey.h"
 #include "platform/qt/desktopaccessibility.h"
-#include "platform/qt/exception.h"
+#include "platform/qt/form.h"
 #include "platform/qt/formaccessible.h"
+#include "platform/qt/inputlock.h"
+#include "platform/qt/qtypes.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,16 +38,9 @@ QWidget *announcingWindow()
     return nullptr;
 }
 
-QString messageOf(const std::exception &error)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&error))
-        return own->Message();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
-void TApplication::Initialize()
+void QtApplication::Initialize()
 {
     QApplication::setStyle(new ClassicStyle);
     AccessibleEventHold::install();
@@ -54,29 +49,36 @@ void TApplication::Initialize()
     DesktopAccessibility::followDesktopStatus();
 }
 
-void TApplication::SetTitle(const QString &title)
+QtApplication::QtApplication() = default;
+QtApplication::~QtApplication() = default;
+
+void QtApplication::SetTitle(StringView title)
 {
-    m_title = title;
-    QCoreApplication::setApplicationName(title);
+    TApplication::SetTitle(title);
+    QCoreApplication::setApplicationName(QString::fromStdU16String(Title()));
 }
 
-void TApplication::ProcessMessages()
+void QtApplication::ProcessMessages()
 {
     QCoreApplication::processEvents();
 }
 
-void TApplication::HandleException(const std::exception &error, const QString &where)
+void QtApplication::HandleException(const std::exception &error, StringView where)
 {
-    QString text = messageOf(error);
-    if (!text.endsWith(u'.'))
-        text += u'.';
+    const QString text = QString::fromStdU16String(ErrorReportText(error));
+    const QString caption = QString::fromStdU16String(Title());
     if (m_reporter)
-        m_reporter(m_title, text);
+        m_reporter(caption, text);
     else
-        showMessageBox(m_title, text, where);
+        showMessageBox(caption, text, qString(where));
 }
 
-void TApplication::Announce(const QString &text)
+bool QtApplication::ScreenReaderActive() const
+{
+    return QAccessible::isActive();
+}
+
+void QtApplication::Announce(StringView text)
 {
     if (!QAccessible::isActive())
         return; // nobody listens
@@ -85,23 +87,42 @@ void TApplication::Announce(const QString &text)
         return;
     if (!m_announcement || m_announcement->window() != window)
         m_announcement = new Announcement(window);
-    m_announcement->say(text);
+    m_announcement->say(qString(text));
 }
 
-void TApplication::clearAnnouncement()
+void QtApplication::ClearAnnouncement()
 {
     if (m_announcement)
         m_announcement->forget();
 }
 
-TApplication::Reporter TApplication::setReporter(Reporter reporter)
+QtApplication::Reporter QtApplication::setReporter(Reporter reporter)
 {
     std::swap(m_reporter, reporter);
     return reporter;
 }
 
-TApplication &Application()
+std::unique_ptr<TFormPeer> QtApplication::CreateFormPeer(TForm &form)
 {
-    static TApplication application;
+    return std::make_unique<QtForm>(form);
+}
+
+void QtApplication::BeginHold(RunHold::Announcing /*announcing*/)
+{
+    m_inputLock = std::make_unique<InputLock>();
+    AccessibleEventHold::begin();
+}
+
+void QtApplication::EndHold(RunHold::Announcing announcing)
+{
+    AccessibleEventHold::end(announcing == RunHold::Announcing::First
+                                 ? AccessibleEventHold::Announcing::First
+                                 : AccessibleEventHold::Announcing::AfterUpdates);
+    m_inputLock.reset();
+}
+
+QtApplication &qtApplication()
+{
+    static QtApplication application;
     return application;
 }

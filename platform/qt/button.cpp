@@ -1,12 +1,13 @@
 #include "platform/qt/button.h"
 
 #include "platform/qt/application.h"
-#include "platform/qt/runhold.h"
+#include "classlib/forms.h"
 
 #include <QKeyEvent>
 
-TButton::TButton(QWidget *parent) : QPushButton(parent)
+QtButton::QtButton(QWidget *parent, String name) : QPushButton(parent), TButton(std::move(name))
 {
+    setObjectName(QString::fromStdU16String(Name()));
     // Return is the focused button's, not a default button's. Not
     // setAutoDefault(true), which would also make Return click: the style then
     // draws the button inset within its place, leaving room for a default
@@ -18,18 +19,18 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     // animateClick() (and so an accessible "Press") and the mouse and keys.
     connect(this, &QAbstractButton::pressed, this,
             [this] { m_begunWhileHeld = RunHold::holding(); });
-    connect(this, &QAbstractButton::clicked, this, &TButton::carryOut);
+    connect(this, &QAbstractButton::clicked, this, &QtButton::carryOut);
 }
 
-void TButton::carryOut()
+void QtButton::carryOut()
 {
     const bool held = m_begunWhileHeld || RunHold::holding();
     m_begunWhileHeld = false;
     if (!held && OnClick)
-        Application().guard([this] { OnClick(this); });
+        qtApplication().guard([this] { OnClick(this); });
 }
 
-void TButton::keyPressEvent(QKeyEvent *event)
+void QtButton::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;

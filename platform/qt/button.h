@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPushButton>
+#include "classlib/controls.h"
 
-#include <functional>
+#include <QPushButton>
 
 // A push button as the class library has it: besides Space, Return and the
 // keypad's Enter click it while it has the focus.
@@ -12,16 +12,17 @@
 // a moment later), or click() called from anywhere. A click that began while a
 // RunHold held the application, or that comes while one does, is not carried
 // out: not then, and not when an animated click lets go after the lock.
-class TButton : public QPushButton
+class QtButton : public QPushButton, public TButton
 {
     Q_OBJECT
 
 public:
-    using NotifyEvent = std::function<void(QObject *Sender)>;
+    explicit QtButton(QWidget *parent = nullptr, String name = {});
 
-    explicit TButton(QWidget *parent = nullptr);
-
-    NotifyEvent OnClick;
+    void Click() override { click(); }
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetFocus() override { setFocus(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,28 +1,12 @@
 #pragma once
 
 #include "classlib/characters.h"
+#include "platform/qt/qtypes.h"
 
-#include <QString>
 #include <QStringList>
-#include <QStringView>
 
 // The characters a person sees and the cell's rule (classlib/characters.h) on
 // Qt's strings: the same UTF-16 code units viewed, never re-encoded.
-
-inline StringView stringView(QStringView text)
-{
-    return StringView(reinterpret_cast<const Char *>(text.utf16()), std::size_t(text.size()));
-}
-
-inline QStringView qStringView(StringView text)
-{
-    return QStringView(text.data(), qsizetype(text.size()));
-}
-
-inline QString qString(StringView text)
-{
-    return qStringView(text).toString();
-}
 
 inline QStringList characters(QStringView text)
 {

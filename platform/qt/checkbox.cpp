@@ -1,13 +1,17 @@
 #include "platform/qt/checkbox.h"
 
+#include "platform/qt/qtypes.h"
+
 #include "platform/qt/checkboxpanel.h"
 
-TCheckBox::TCheckBox(TCheckBoxPanel *panel, const QRect &place)
-    : QObject(panel), m_panel(panel), m_place(place), m_index(panel->add(this))
+QtCheckBox::QtCheckBox(QtCheckBoxPanel *panel, const QRect &place, String name)
+    : QObject(panel), TCheckBox(std::move(name)), m_panel(panel), m_place(place),
+      m_index(panel->add(this))
 {
+    setObjectName(QString::fromStdU16String(Name()));
 }
 
-void TCheckBox::changeChecked(bool checked)
+void QtCheckBox::changeChecked(bool checked)
 {
     m_checked = checked;
     QAccessible::State changed;
@@ -16,12 +20,12 @@ void TCheckBox::changeChecked(bool checked)
     emit toggled(checked);
 }
 
-bool TCheckBox::isEnabled() const
+bool QtCheckBox::isEnabled() const
 {
     return m_enabled && m_panel->isEnabled();
 }
 
-void TCheckBox::setEnabled(bool enabled)
+void QtCheckBox::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
@@ -31,10 +35,15 @@ void TCheckBox::setEnabled(bool enabled)
     m_panel->changed(*this, changed);
 }
 
-void TCheckBox::setAccessibleName(const QString &name)
+void QtCheckBox::setAccessibleName(const QString &name)
 {
     if (name == m_accessibleName)
         return;
     m_accessibleName = name;
     m_panel->nameChanged(*this);
+}
+
+void QtCheckBox::SetAccessibleName(StringView name)
+{
+    setAccessibleName(qString(name));
 }

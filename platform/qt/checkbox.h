@@ -1,10 +1,12 @@
 #pragma once
 
+#include "classlib/controls.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
 
-class TCheckBoxPanel;
+class QtCheckBoxPanel;
 
 // A check box as the class library has it: a name (its objectName), a checked
 // state, an enabled state and a place. It is no widget of its own: its panel
@@ -15,14 +17,21 @@ class TCheckBoxPanel;
 // that place is in view; where a screen reader listens, it hears the change
 // from the panel (the check box being the panel's child). The check box has no
 // caption and takes no input: a click or a key never reaches it.
-class TCheckBox : public QObject
+class QtCheckBox : public QObject, public TCheckBox
 {
     Q_OBJECT
 
 public:
     // A clear, enabled check box on `panel`, at `place` in the panel's
     // coordinates. The panel owns it.
-    TCheckBox(TCheckBoxPanel *panel, const QRect &place);
+    QtCheckBox(QtCheckBoxPanel *panel, const QRect &place, String name = {});
+
+    bool Checked() const override { return m_checked; }
+    void SetChecked(bool checked) override { setChecked(checked); }
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetFocus() override {} // takes no input
+    void SetAccessibleName(StringView name) override;
 
     bool isChecked() const { return m_checked; }
     void setChecked(bool checked)
@@ -37,7 +46,7 @@ public:
 
     // The place on its panel, in the panel's coordinates.
     QRect geometry() const { return m_place; }
-    TCheckBoxPanel *panel() const { return m_panel; }
+    QtCheckBoxPanel *panel() const { return m_panel; }
     // Its position among its panel's check boxes, from 0.
     int index() const { return m_index; }
 
@@ -59,7 +68,7 @@ signals:
 private:
     void changeChecked(bool checked);
 
-    TCheckBoxPanel *m_panel;
+    QtCheckBoxPanel *m_panel;
     QRect m_place;
     QString m_accessibleName;
     int m_index;

@@ -6,11 +6,11 @@
 #include <QWidget>
 #include <QWindow>
 
-CheckBoxAccessible::CheckBoxAccessible(TCheckBox *box) : QAccessibleObject(box) {}
+CheckBoxAccessible::CheckBoxAccessible(QtCheckBox *box) : QAccessibleObject(box) {}
 
-TCheckBox *CheckBoxAccessible::box() const
+QtCheckBox *CheckBoxAccessible::box() const
 {
-    return static_cast<TCheckBox *>(object());
+    return static_cast<QtCheckBox *>(object());
 }
 
 QWindow *CheckBoxAccessible::window() const
@@ -58,9 +58,9 @@ QAccessible::State CheckBoxAccessible::state() const
     return stateOf(*box());
 }
 
-QAccessible::State CheckBoxAccessible::stateOf(const TCheckBox &checkBox)
+QAccessible::State CheckBoxAccessible::stateOf(const QtCheckBox &checkBox)
 {
-    const TCheckBoxPanel *panel = checkBox.panel();
+    const QtCheckBoxPanel *panel = checkBox.panel();
     QAccessible::State state;
     state.checkable = true;
     state.checked = checkBox.isChecked();

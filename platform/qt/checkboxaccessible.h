@@ -2,17 +2,17 @@
 
 #include <QAccessibleObject>
 
-class TCheckBox;
+class QtCheckBox;
 
 // What a screen reader learns of one check box drawn by its panel: a check
 // box, with its name, its checked and enabled state and its place on the
 // screen, the child of its panel. Reading its state through the interface
-// makes the check box known to clients (TCheckBox::knownToClients), and
+// makes the check box known to clients (QtCheckBox::knownToClients), and
 // changes nothing else; stateOf() reads the same state without that.
 class CheckBoxAccessible : public QAccessibleObject
 {
 public:
-    explicit CheckBoxAccessible(TCheckBox *box);
+    explicit CheckBoxAccessible(QtCheckBox *box);
 
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
@@ -26,8 +26,8 @@ public:
     QAccessible::State state() const override;
 
     // The state state() gives, read without counting as a client's read.
-    static QAccessible::State stateOf(const TCheckBox &box);
+    static QAccessible::State stateOf(const QtCheckBox &box);
 
 private:
-    TCheckBox *box() const;
+    QtCheckBox *box() const;
 };

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-TCheckBoxPanel::TCheckBoxPanel(QWidget *parent) : QWidget(parent)
+QtCheckBoxPanel::QtCheckBoxPanel(QWidget *parent) : QWidget(parent)
 {
     // Screen readers see the check boxes through the panel.
     static const bool factoryInstalled = [] {
@@ -18,21 +18,21 @@ TCheckBoxPanel::TCheckBoxPanel(QWidget *parent) : QWidget(parent)
     Q_UNUSED(factoryInstalled);
 }
 
-int TCheckBoxPanel::add(TCheckBox *box)
+int QtCheckBoxPanel::add(QtCheckBox *box)
 {
     m_boxes.push_back(box);
     return static_cast<int>(m_boxes.size() - 1);
 }
 
-TCheckBox *TCheckBoxPanel::checkBoxAt(const QPoint &point) const
+QtCheckBox *QtCheckBoxPanel::checkBoxAt(const QPoint &point) const
 {
-    for (TCheckBox *box : m_boxes)
+    for (QtCheckBox *box : m_boxes)
         if (box->geometry().contains(point))
             return box;
     return nullptr;
 }
 
-void TCheckBoxPanel::changed(const TCheckBox &box, QAccessible::State states)
+void QtCheckBoxPanel::changed(const QtCheckBox &box, QAccessible::State states)
 {
     // update() itself does nothing while the panel is hidden or takes no
     // updates (wholly out of view).
@@ -45,7 +45,7 @@ void TCheckBoxPanel::changed(const TCheckBox &box, QAccessible::State states)
     QAccessible::updateAccessibility(&event);
 }
 
-void TCheckBoxPanel::nameChanged(const TCheckBox &box)
+void QtCheckBoxPanel::nameChanged(const QtCheckBox &box)
 {
     if (!QAccessible::isActive())
         return;
@@ -56,7 +56,7 @@ void TCheckBoxPanel::nameChanged(const TCheckBox &box)
 
 // As a check box widget paints itself (QCheckBox::paintEvent and its
 // initStyleOption): the options that widget would give, at its place.
-void TCheckBoxPanel::paintEvent(QPaintEvent *event)
+void QtCheckBoxPanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QStyleOptionButton option;
@@ -70,7 +70,7 @@ void TCheckBoxPanel::paintEvent(QPaintEvent *event)
     QPalette disabledPalette = panelPalette;
     disabledPalette.setCurrentColorGroup(QPalette::Disabled);
     const QRegion &dirty = event->region();
-    for (const TCheckBox *box : m_boxes) {
+    for (const QtCheckBox *box : m_boxes) {
         if (!dirty.intersects(box->geometry()))
             continue;
         option.rect = box->geometry();

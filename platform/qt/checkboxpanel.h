@@ -6,25 +6,25 @@
 
 #include <vector>
 
-class TCheckBox;
+class QtCheckBox;
 
-// A transparent panel that draws the check boxes made on it (TCheckBox) with
+// A transparent panel that draws the check boxes made on it (QtCheckBox) with
 // the style's own check box, to the pixels a check box widget would show at
 // the same place, and presents them to screen readers as its children, in
 // the order they were made.
-class TCheckBoxPanel : public QWidget
+class QtCheckBoxPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TCheckBoxPanel(QWidget *parent = nullptr);
+    explicit QtCheckBoxPanel(QWidget *parent = nullptr);
 
     // The check boxes on the panel, in the order they were made.
     qsizetype count() const { return static_cast<qsizetype>(m_boxes.size()); }
-    TCheckBox *at(qsizetype index) const { return m_boxes[static_cast<size_t>(index)]; }
+    QtCheckBox *at(qsizetype index) const { return m_boxes[static_cast<size_t>(index)]; }
     // The check box whose place holds `point` (in the panel's coordinates), or
     // nullptr.
-    TCheckBox *checkBoxAt(const QPoint &point) const;
+    QtCheckBox *checkBoxAt(const QPoint &point) const;
 
     // Tells the panel which part of it lies in the window's view, in its own
     // coordinates: a check box that changes outside that part repaints
@@ -36,14 +36,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend class TCheckBox;
+    friend class QtCheckBox;
     // Called by the check boxes: a new one (giving its index), a change of the
     // `states` of one, a new accessible name of one.
-    int add(TCheckBox *box);
-    void changed(const TCheckBox &box, QAccessible::State states);
-    void nameChanged(const TCheckBox &box);
+    int add(QtCheckBox *box);
+    void changed(const QtCheckBox &box, QAccessible::State states);
+    void nameChanged(const QtCheckBox &box);
 
-    std::vector<TCheckBox *> m_boxes;
+    std::vector<QtCheckBox *> m_boxes;
     QRect m_shown{QPoint(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX),
                   QPoint(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)};
 };

@@ -4,13 +4,13 @@
 #include "platform/qt/checkboxaccessible.h"
 #include "platform/qt/checkboxpanel.h"
 
-CheckBoxPanelAccessible::CheckBoxPanelAccessible(TCheckBoxPanel *panel) : QAccessibleWidget(panel)
+CheckBoxPanelAccessible::CheckBoxPanelAccessible(QtCheckBoxPanel *panel) : QAccessibleWidget(panel)
 {
 }
 
-TCheckBoxPanel *CheckBoxPanelAccessible::panel() const
+QtCheckBoxPanel *CheckBoxPanelAccessible::panel() const
 {
-    return static_cast<TCheckBoxPanel *>(object());
+    return static_cast<QtCheckBoxPanel *>(object());
 }
 
 QAccessibleInterface *CheckBoxPanelAccessible::child(int index) const
@@ -27,21 +27,21 @@ int CheckBoxPanelAccessible::childCount() const
 
 int CheckBoxPanelAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    const auto *box = child ? qobject_cast<const TCheckBox *>(child->object()) : nullptr;
+    const auto *box = child ? qobject_cast<const QtCheckBox *>(child->object()) : nullptr;
     return box && box->panel() == panel() ? box->index() : -1;
 }
 
 QAccessibleInterface *CheckBoxPanelAccessible::childAt(int x, int y) const
 {
-    TCheckBox *box = panel()->checkBoxAt(panel()->mapFromGlobal(QPoint(x, y)));
+    QtCheckBox *box = panel()->checkBoxAt(panel()->mapFromGlobal(QPoint(x, y)));
     return box ? QAccessible::queryAccessibleInterface(box) : nullptr;
 }
 
 QAccessibleInterface *CheckBoxPanelAccessible::factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TCheckBox"))
-        return new CheckBoxAccessible(static_cast<TCheckBox *>(object));
-    if (className == QLatin1String("TCheckBoxPanel"))
-        return new CheckBoxPanelAccessible(static_cast<TCheckBoxPanel *>(object));
+    if (className == QLatin1String("QtCheckBox"))
+        return new CheckBoxAccessible(static_cast<QtCheckBox *>(object));
+    if (className == QLatin1String("QtCheckBoxPanel"))
+        return new CheckBoxPanelAccessible(static_cast<QtCheckBoxPanel *>(object));
     return nullptr;
 }

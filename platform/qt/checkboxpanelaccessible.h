@@ -2,14 +2,14 @@
 
 #include <QAccessibleWidget>
 
-class TCheckBoxPanel;
+class QtCheckBoxPanel;
 
 // What a screen reader learns of a panel of check boxes: a plain widget whose
 // children are its check boxes, in the order they were made.
 class CheckBoxPanelAccessible : public QAccessibleWidget
 {
 public:
-    explicit CheckBoxPanelAccessible(TCheckBoxPanel *panel);
+    explicit CheckBoxPanelAccessible(QtCheckBoxPanel *panel);
 
     QAccessibleInterface *child(int index) const override;
     int childCount() const override;
@@ -21,5 +21,5 @@ public:
     static QAccessibleInterface *factory(const QString &className, QObject *object);
 
 private:
-    TCheckBoxPanel *panel() const;
+    QtCheckBoxPanel *panel() const;
 };

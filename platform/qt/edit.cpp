@@ -3,7 +3,8 @@
 #include "platform/qt/application.h"
 #include "platform/qt/characters.h"
 #include "platform/qt/form.h"
-#include "platform/qt/runhold.h"
+#include "platform/qt/qtypes.h"
+#include "classlib/forms.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -70,7 +71,7 @@ public:
 
     static QAccessibleInterface *factory(const QString &className, QObject *object)
     {
-        if (className != QLatin1String("TEdit") || !object->isWidgetType())
+        if (className != QLatin1String("QtEdit") || !object->isWidgetType())
             return nullptr;
         return new EditAccessible(static_cast<QLineEdit *>(object));
     }
@@ -228,10 +229,10 @@ private:
 // the text is set. The validator never says
 // Invalid: for setText, undo and redo Qt 6.4 keeps an invalid text all the
 // same.
-class TEdit::Rule : public QValidator
+class QtEdit::Rule : public QValidator
 {
 public:
-    explicit Rule(TEdit *edit) : QValidator(edit), m_edit(edit) {}
+    explicit Rule(QtEdit *edit) : QValidator(edit), m_edit(edit) {}
 
     State validate(QString &input, int &cursor) const override
     {
@@ -241,11 +242,12 @@ public:
     }
 
 private:
-    TEdit *m_edit;
+    QtEdit *m_edit;
 };
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+QtEdit::QtEdit(QWidget *parent, String name) : QLineEdit(parent), TEdit(std::move(name))
 {
+    setObjectName(QString::fromStdU16String(Name()));
     static const bool accessible = [] {
         QAccessible::installFactory(&EditAccessible::factory);
         return true;
@@ -255,31 +257,60 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
     // Qt tells of a change of the selection after the rule has seen the
     // change of the text that goes with it: what is kept here is the
     // selection the change met.
-    connect(this, &QLineEdit::selectionChanged, this, &TEdit::noteSelection);
+    connect(this, &QLineEdit::selectionChanged, this, &QtEdit::noteSelection);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            qtApplication().guard([this] { OnChange(this); });
+    });
     // The text colours that go with the background are set as the edit is
     // polished (before it is first shown), unless SetColor gave them first:
     // a cell given its colour as it is made sets its palette once.
 }
 
-bool TEdit::event(QEvent *event)
+bool QtEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::Polish && !m_colorSet)
         SetColor(palette().color(QPalette::Active, QPalette::Base));
     return QLineEdit::event(event);
 }
 
-void TEdit::SetMaxLength(int characters)
+void QtEdit::SetMaxLength(int characters)
 {
     m_maxLength = characters;
 }
 
-void TEdit::SetText(const QString &text)
+void QtEdit::SetText(const QString &text)
 {
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
 
-void TEdit::SetColor(const QColor &color)
+void QtEdit::SetText(StringView text)
+{
+    SetText(qString(text));
+}
+
+void QtEdit::SetColor(TColor color)
+{
+    SetColor(qColor(color));
+}
+
+void QtEdit::SetAccessibleName(StringView name)
+{
+    setAccessibleName(qString(name));
+}
+
+String QtEdit::AccessibleDescription() const
+{
+    return accessibleDescription().toStdU16String();
+}
+
+void QtEdit::SetAccessibleDescription(StringView description)
+{
+    setAccessibleDescription(qString(description));
+}
+
+void QtEdit::SetColor(const QColor &color)
 {
     m_colorSet = true;
     QPalette colours = palette();
@@ -297,7 +328,7 @@ void TEdit::SetColor(const QColor &color)
         setPalette(colours);
 }
 
-TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int cursor) const
+QtEdit::Change QtEdit::changeKept(const QString &before, const QString &after, int cursor) const
 {
     const Change refused{before.size(), before.size(), QString()}; // the cursor to the end
     if ((!isEnabled() || RunHold::holding()) && !m_ownWrite)
@@ -365,7 +396,7 @@ TEdit::Change TEdit::changeKept(const QString &before, const QString &after, int
     return admissible(result, limit) == result ? change : refused;
 }
 
-void TEdit::keepToRule(QString &after, int &cursor)
+void QtEdit::keepToRule(QString &after, int &cursor)
 {
     // The rule's own steps towards the text it keeps (below) are taken as
     // they come.
@@ -420,13 +451,13 @@ void TEdit::keepToRule(QString &after, int &cursor)
     m_accepted = after;
 }
 
-void TEdit::noteSelection()
+void QtEdit::noteSelection()
 {
     m_selectionStart = hasSelectedText() ? selectionStart() : 0;
     m_selectionEnd = hasSelectedText() ? selectionEnd() : 0;
 }
 
-QString TEdit::filtered(const QString &typed)
+QString QtEdit::filtered(const QString &typed)
 {
     if (!OnKeyPress)
         return typed;
@@ -437,18 +468,18 @@ QString TEdit::filtered(const QString &typed)
         const qsizetype length =
             typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate() ? 2
                                                                                                 : 1;
-        QChar key = typed[i];
-        Application().guard([&] { OnKeyPress(this, key); });
+        Char key = typed[i].unicode();
+        qtApplication().guard([&] { OnKeyPress(this, key); });
         // A null character is ignored, whether the filter put it there or it
         // came so.
-        if (!key.isNull())
-            kept += key == typed[i] ? typed.mid(i, length) : QString(key);
+        if (key != 0)
+            kept += key == typed[i].unicode() ? typed.mid(i, length) : QString(QChar(key));
         i += length - 1;
     }
     return kept;
 }
 
-void TEdit::holdCursorToText()
+void QtEdit::holdCursorToText()
 {
     // Qt 6.4 lets an arrow key move the cursor over an input method's text in
     // the making (the preedit), past the end of the text, where its next edit
@@ -457,7 +488,7 @@ void TEdit::holdCursorToText()
         end(false);
 }
 
-void TEdit::keyPressEvent(QKeyEvent *event)
+void QtEdit::keyPressEvent(QKeyEvent *event)
 {
     holdCursorToText();
     if (typesNoCharacter(*event)) {
@@ -475,7 +506,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-bool TEdit::keyWorks(QKeyCombination key)
+bool QtEdit::keyWorks(QKeyCombination key)
 {
     const int code = key.key();
     if (code >= Qt::Key_Escape)
@@ -490,7 +521,7 @@ bool TEdit::keyWorks(QKeyCombination key)
     return filtered(QString(typed)) == QString(typed);
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent *event)
+void QtEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     // Qt's own menu names beside an entry the first key of its standard
     // binding; each entry names instead a key of that binding that works
@@ -551,7 +582,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent *event)
+void QtEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     holdCursorToText();
     const QString typed = event->commitString();
@@ -576,7 +607,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(&held);
 }
 
-void TEdit::dropEvent(QDropEvent *event)
+void QtEdit::dropEvent(QDropEvent *event)
 {
     // Qt 6.4's QLineEdit::dropEvent moves the cursor to the drop point,
     // dropping the selection, and afterwards puts the cursor after all of the
@@ -595,7 +626,7 @@ void TEdit::dropEvent(QDropEvent *event)
     }
 }
 
-void TEdit::changeEvent(QEvent *event)
+void QtEdit::changeEvent(QEvent *event)
 {
     // Qt 6.4's QLineEdit leaves a change of the enabled state to QWidget, which
     // repaints the edit and tells screen readers, building the edit's
@@ -606,7 +637,7 @@ void TEdit::changeEvent(QEvent *event)
         QLineEdit::changeEvent(event);
         return;
     }
-    if (!TForm::holdRepaint(this))
+    if (!QtForm::holdRepaint(this))
         update();
     if (QAccessible::isActive()) {
         QAccessible::State changed;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QLineEdit>
+#include "classlib/controls.h"
 
-#include <functional>
+#include <QLineEdit>
 
 // A one-line edit as the class library has it.
 //
@@ -49,28 +49,34 @@
 // - Its text keeps a colour that reads on its background, whatever colours
 //   the desktop's theme gives the rest of the window: dark on a light
 //   background, light on a dark one.
-class TEdit : public QLineEdit
+class QtEdit : public QLineEdit, public TEdit
 {
     Q_OBJECT
 
 public:
-    using KeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
-
-    explicit TEdit(QWidget *parent = nullptr);
-
-    KeyPressEvent OnKeyPress;
+    explicit QtEdit(QWidget *parent = nullptr, String name = {});
 
     int MaxLength() const { return m_maxLength; }
-    void SetMaxLength(int characters); // 0: no limit
+    void SetMaxLength(int characters) override; // 0: no limit
 
     // The program's own write: taken while the edit is disabled or locked too,
     // and held to the rest of the rule.
     void SetText(const QString &text);
+    void SetText(StringView text) override;
+    String Text() const override { return text().toStdU16String(); }
 
     // The background colour, shown whether the edit is enabled or not, and the
     // text colours that go with it: on a light colour those of a light theme
     // (black, and Qt's light grey when disabled), on a dark one white and grey.
     void SetColor(const QColor &color);
+    void SetColor(TColor color) override;
+
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetFocus() override { setFocus(); }
+    void SetAccessibleName(StringView name) override;
+    String AccessibleDescription() const override;
+    void SetAccessibleDescription(StringView description) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,29 +1,74 @@
 #include "platform/qt/form.h"
 
+#include "platform/qt/application.h"
+#include "platform/qt/button.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxpanel.h"
+#include "platform/qt/edit.h"
+#include "platform/qt/label.h"
+#include "platform/qt/qtypes.h"
 #include "platform/qt/windowplacement.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 
-TForm::TForm(QWidget *parent) : QScrollArea(parent), m_placement(new WindowPlacement(this))
+namespace {
+
+QRect qRect(const TBounds &place)
 {
+    return QRect(place.Left, place.Top, place.Width, place.Height);
+}
+
+QFont qFont(const TFont &font)
+{
+    QFont made(QString::fromStdU16String(font.Name));
+    made.setStyleHint(QFont::SansSerif);
+    made.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+    return made;
+}
+
+} // namespace
+
+// A panel made by CreatePanel: a widget of the content, which draws check
+// boxes where it is a QtCheckBoxPanel.
+class QtForm::Panel : public TPanel
+{
+public:
+    Panel(QWidget *widget, QtCheckBoxPanel *checkBoxes) : widget(widget), checkBoxes(checkBoxes) {}
+    QWidget *widget;
+    QtCheckBoxPanel *checkBoxes;
+};
+
+QtForm::QtForm(TForm &form)
+    : QScrollArea(nullptr), m_form(form), m_placement(new WindowPlacement(this))
+{
+    setObjectName(QString::fromStdU16String(form.Name()));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setWidget(new QWidget(this));
     widget()->setFocusPolicy(Qt::NoFocus);
     widget()->installEventFilter(this);
     viewport()->installEventFilter(this);
+    if (!QAccessible::isActive())
+        QAccessible::installActivationObserver(this);
 }
 
 // The controls go before the window, while it takes no updates: deleted while
 // it is still shown, they are not first hidden one by one (Qt would tell each
 // of them, and tell screen readers of each, even where none listens), and no
 // repaint is asked for where they were.
-TForm::~TForm()
+QtForm::~QtForm()
 {
+    QAccessible::removeActivationObserver(this);
     widget()->removeEventFilter(this);
     viewport()->removeEventFilter(this);
     m_panelsInView.clear();
@@ -31,17 +76,21 @@ TForm::~TForm()
     delete widget();
 }
 
-bool TForm::holdRepaint(const QWidget *control)
+bool QtForm::holdRepaint(const QWidget *control)
 {
-    auto *form = qobject_cast<TForm *>(control->window());
+    auto *form = qobject_cast<QtForm *>(control->window());
     if (!form || !form->m_changingAtOnce || !form->widget()->isAncestorOf(control))
         return false;
     form->m_heldArea |= QRect(control->mapTo(form->widget(), QPoint(0, 0)), control->size());
     return true;
 }
 
-void TForm::fixLayout(int clientWidth, int clientHeight)
+void QtForm::FixLayout(int clientWidth, int clientHeight)
 {
+    if (m_makingControls) {
+        m_makingControls = false;
+        QGuiApplication::setFont(m_systemFont);
+    }
     const QRect used = widget()->childrenRect();
     widget()->resize(used.right() + 1, used.bottom() + 1);
 
@@ -51,38 +100,137 @@ void TForm::fixLayout(int clientWidth, int clientHeight)
     setFixedSize(clientWidth + extent, clientHeight + extent);
 }
 
-QWidget *TForm::createPanel(const QRect &area, QWidget *parentPanel)
+QWidget *QtForm::parentOf(TPanel *panel) const
 {
-    auto *panel = new QWidget(parentPanel ? parentPanel : widget());
-    placeChild(panel, area);
-    panel->setFocusPolicy(Qt::NoFocus);
-    return panel;
+    return panel ? static_cast<Panel *>(panel)->widget : widget();
 }
 
-TCheckBoxPanel *TForm::createCheckBoxPanel(const QRect &area)
+TPanel *QtForm::CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font,
+                            bool onlyInView)
 {
-    auto *panel = new TCheckBoxPanel(widget());
-    placeChild(panel, area);
-    panel->setFocusPolicy(Qt::NoFocus);
-    return panel;
+    QtCheckBoxPanel *checkBoxes = nullptr;
+    QWidget *made;
+    if (kind == TPanelKind::CheckBoxes)
+        made = checkBoxes = new QtCheckBoxPanel(widget());
+    else
+        made = new QWidget(widget());
+    placeChild(made, qRect(area));
+    made->setFocusPolicy(Qt::NoFocus);
+    // The controls take the font from their panel as they are made, rather
+    // than laying out their text again for a font of their own.
+    if (!font.Name.empty())
+        made->setFont(qFont(font));
+    if (onlyInView) {
+        // No updates while it lies wholly outside the view, so that a change
+        // to one of its controls costs no repaint bookkeeping there; it is
+        // repainted whole as it comes into view. A panel of check boxes is
+        // also told which part of it is in view.
+        m_panelsInView.push_back(
+            {made, checkBoxes, QRect(made->mapTo(widget(), QPoint(0, 0)), made->size())});
+        updatePanelsInView();
+    }
+    m_panels.push_back(std::make_unique<Panel>(made, checkBoxes));
+    return m_panels.back().get();
 }
 
-TCheckBox *TForm::createCheckBox(const QString &name, const QRect &place, TCheckBoxPanel *panel)
+TEdit *QtForm::CreateEdit(String name, const TBounds &place, TPanel *panel)
 {
-    auto *box = new TCheckBox(panel, place.translated(-panel->mapTo(widget(), QPoint(0, 0))));
-    box->setObjectName(name);
-    m_components.add(box);
-    return box;
+    auto *edit = new QtEdit(parentOf(panel), std::move(name));
+    placeChild(edit, qRect(place));
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setCursor(Qt::IBeamCursor);
+    return edit;
 }
 
-void TForm::updateOnlyInView(QWidget *panel)
+TCheckBox *QtForm::CreateCheckBox(String name, const TBounds &place, TPanel *panel)
 {
-    m_panelsInView.push_back({panel, qobject_cast<TCheckBoxPanel *>(panel),
-                              QRect(panel->mapTo(widget(), QPoint(0, 0)), panel->size())});
-    updatePanelsInView();
+    QtCheckBoxPanel *boxes = panel ? static_cast<Panel *>(panel)->checkBoxes : nullptr;
+    Q_ASSERT(boxes); // check boxes are drawn by a panel of check boxes
+    return new QtCheckBox(boxes, qRect(place).translated(-boxes->mapTo(widget(), QPoint(0, 0))),
+                          std::move(name));
 }
 
-bool TForm::eventFilter(QObject *watched, QEvent *event)
+TButton *QtForm::CreateButton(String name, const TBounds &place, StringView caption)
+{
+    auto *button = new QtButton(widget(), std::move(name));
+    placeChild(button, qRect(place));
+    button->setText(qString(caption));
+    return button;
+}
+
+TLabel *QtForm::CreateLabel(String name, const TBounds &place, StringView caption, TColor color)
+{
+    auto *label = new QtLabel(widget(), std::move(name));
+    placeChild(label, qRect(place));
+    label->setText(qString(caption));
+    label->SetFontColor(color);
+    return label;
+}
+
+void QtForm::SetCaption(StringView caption)
+{
+    setWindowTitle(qString(caption));
+}
+
+void QtForm::SetIcon(const TIcon &icon)
+{
+    setWindowIcon(QIcon(QPixmap::fromImage(qImage(icon))));
+}
+
+// Qt 6.4's line edit lays out its text once in the application's font as it is
+// made, before it takes its own: made while the application's font is the
+// window's, the cells load no font for text that is never drawn, and the
+// window's two fonts are the only ones it loads. FixLayout, after the controls
+// are made, gives the application's font back for the other windows (the error
+// report) and the menus.
+void QtForm::SetFont(const TFont &font)
+{
+    const QFont windowFont = qFont(font);
+    setFont(windowFont);
+    if (!m_makingControls) {
+        m_makingControls = true;
+        m_systemFont = QGuiApplication::font();
+    }
+    QGuiApplication::setFont(windowFont);
+}
+
+void QtForm::SetPosition(int left, int top)
+{
+    move(left, top);
+}
+
+void QtForm::ChangeAtOnce(const std::function<void()> &change)
+{
+    if (m_changingAtOnce) { // within an enclosing call
+        change();
+        return;
+    }
+    m_changingAtOnce = true;
+    const auto repaint = qScopeGuard([this] {
+        m_changingAtOnce = false;
+        widget()->update(std::exchange(m_heldArea, QRect()));
+    });
+    change();
+}
+
+void QtForm::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = true;
+    qtApplication().guard([&] { mayClose = m_form.CloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    QScrollArea::closeEvent(event);
+}
+
+void QtForm::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        qtApplication().guard([this] { m_form.AccessibilityActivated(); });
+}
+
+bool QtForm::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         (watched == widget() || watched == viewport()))
@@ -90,7 +238,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-void TForm::updatePanelsInView()
+void QtForm::updatePanelsInView()
 {
     const QRect view(-widget()->pos(), viewport()->size());
     for (const PanelInView &panel : m_panelsInView) {
@@ -103,13 +251,13 @@ void TForm::updatePanelsInView()
     }
 }
 
-void TForm::placeChild(QWidget *child, const QRect &place) const
+void QtForm::placeChild(QWidget *child, const QRect &place) const
 {
     QWidget *parent = child->parentWidget();
     child->setGeometry(place.translated(-parent->mapTo(widget(), QPoint(0, 0))));
 }
 
-bool TForm::focusNextPrevChild(bool next)
+bool QtForm::focusNextPrevChild(bool next)
 {
     // Qt asks for the next control when the focused one is disabled. The
     // window itself takes the focus, standing for none (see
@@ -122,7 +270,7 @@ bool TForm::focusNextPrevChild(bool next)
     return QScrollArea::focusNextPrevChild(next);
 }
 
-void TForm::changeEvent(QEvent *event)
+void QtForm::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
     if (!isWindow())
@@ -131,7 +279,7 @@ void TForm::changeEvent(QEvent *event)
         keepNoControlFocused();
 }
 
-void TForm::keepNoControlFocused()
+void QtForm::keepNoControlFocused()
 {
     // Qt gives the focus, when a window becomes active again, to the control
     // that had it, and where none had it to the first one. The window itself

@@ -6,7 +6,7 @@ namespace {
 
 QAccessibleInterface *formFactory(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("TForm") || !object->isWidgetType())
+    if (className != QLatin1String("QtForm") || !object->isWidgetType())
         return nullptr;
     auto *form = static_cast<QWidget *>(object);
     return form->isWindow() ? new FormAccessible(form) : nullptr;

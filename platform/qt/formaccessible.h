@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-// What accessibility clients see of a window (TForm) that stands on its own:
+// What accessibility clients see of a window (QtForm) that stands on its own:
 // a frame named by its title, as other programs' main windows are. Qt presents
 // a scroll area as a plain client area (AT-SPI's "filler"), where a screen
 // reader finds no title to say. Only the role changes; the window's look and
@@ -13,7 +13,7 @@ class FormAccessible : public QAccessibleWidget
 public:
     explicit FormAccessible(QWidget *form);
 
-    // Installs the factory that gives every top-level TForm this interface;
+    // Installs the factory that gives every top-level QtForm this interface;
     // once, before the first window is made.
     static void install();
 };

@@ -14,6 +14,7 @@
 
 #include "board/boardio.h"
 #include "platform/qt/application.h"
+#include "platform/qt/peers.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char *argv[])
 
     Thoofdblad hoofdblad;
     int runs = 0;
-    QObject::connect(hoofdblad.startknop, &QPushButton::clicked, [&runs] { ++runs; });
+    QObject::connect(qtOf(hoofdblad.startknop), &QPushButton::clicked, [&runs] { ++runs; });
 
     QTextStream out(stdout);
     QSocketNotifier requests(STDIN_FILENO, QSocketNotifier::Read);
@@ -49,10 +50,11 @@ int main(int argc, char *argv[])
         const QString request = words.value(0).trimmed();
         if (request == QStringLiteral("state")) {
             const QWidget *focused = QApplication::focusWidget();
-            if (focused == &hoofdblad)
+            if (focused == &qtOf(hoofdblad))
                 focused = nullptr;
-            out << board::cellsText(hoofdblad) << ' ' << hoofdblad.horizontalScrollBar()->value()
-                << ' ' << hoofdblad.verticalScrollBar()->value() << ' '
+            out << board::cellsText(hoofdblad) << ' '
+                << qtOf(hoofdblad).horizontalScrollBar()->value() << ' '
+                << qtOf(hoofdblad).verticalScrollBar()->value() << ' '
                 << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '
                 << (board::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
         } else if (request == QStringLiteral("enter")) {
@@ -63,10 +65,10 @@ int main(int argc, char *argv[])
             out << (cells ? QStringLiteral("ok") : error) << Qt::endl;
         } else if (request == QStringLiteral("centre")) {
             const auto *control =
-                qobject_cast<QWidget *>(hoofdblad.FindComponent(words.value(1).trimmed()));
+                qobject_cast<QWidget *>(qtFind(hoofdblad, fromQString(words.value(1).trimmed())));
             if (control) {
                 const QPoint centre =
-                    QRect(control->mapTo(hoofdblad.widget(), QPoint(0, 0)), control->size())
+                    QRect(control->mapTo(qtOf(hoofdblad).widget(), QPoint(0, 0)), control->size())
                         .center();
                 out << centre.x() << ' ' << centre.y() << Qt::endl;
             } else {
@@ -77,6 +79,6 @@ int main(int argc, char *argv[])
         }
     });
 
-    hoofdblad.show();
+    qtOf(hoofdblad).show();
     return QApplication::exec();
 }

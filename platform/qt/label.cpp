@@ -1,0 +1,15 @@
+#include "platform/qt/label.h"
+
+#include "platform/qt/qtypes.h"
+
+QtLabel::QtLabel(QWidget *parent, String name) : QLabel(parent), TLabel(std::move(name))
+{
+    setObjectName(QString::fromStdU16String(Name()));
+}
+
+void QtLabel::SetFontColor(TColor color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, qColor(color));
+    setPalette(colours);
+}
