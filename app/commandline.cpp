@@ -5,6 +5,7 @@
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "platform/qt/characters.h"
+#include "startup/devicesource.h"
 #include "window/puzzle.h"
 
 #include <QCommandLineParser>
@@ -112,7 +113,8 @@ int refuse(const QString &program, const QString &text)
 // Such an argument is the PUZZLE, not an option.
 bool puzzleLikeOption(const QString &argument)
 {
-    return argument.size() > 1 && argument.startsWith(u'-') && characters(argument).size() == 81;
+    return argument.size() > 1 && argument.startsWith(u'-') &&
+           characterCount(stringView(argument)) == 81;
 }
 
 // The arguments with every puzzle line that begins with '-' moved after "--",
@@ -142,7 +144,7 @@ int fileError(const QString &path)
 // the characters of one.
 bool meantAsLine(const QString &argument)
 {
-    if (characters(argument).size() == 81)
+    if (characterCount(stringView(argument)) == 81)
         return true;
     return std::all_of(argument.cbegin(), argument.cend(),
                        [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
@@ -171,7 +173,8 @@ std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, i
                                      QString *error, QStringList *notes)
 {
     PuzzleReader reader;
-    LineReader lines(&device);
+    DeviceSource input(&device);
+    LineReader lines(input);
     std::optional<PuzzleReader::Item> taken;
     int found = 0;                                  // puzzles read, the one taken among them
     std::optional<PuzzleReader::Item> firstRefused; // of all before the one taken
@@ -185,23 +188,23 @@ std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, i
     bool more = false;
     for (int lookedAhead = 0; !more && lookedAhead < mostLookedAhead;
          lookedAhead += taken ? 1 : 0) {
-        QByteArray line;
+        std::string line;
         const LineReader::Result result = lines.next(&line, !taken);
         if (result == LineReader::Result::NotYet)
             break;
         if (result == LineReader::Result::Failed) {
             if (taken)
                 break;
-            *error = QStringLiteral("cannot read %1: %2").arg(source, lines.errorString());
+            *error = QStringLiteral("cannot read %1: %2").arg(source, qString(lines.errorString()));
             return std::nullopt;
         }
         if (result != LineReader::Result::End) {
             ++lineCount;
             ++linesWithout;
         }
-        const QList<PuzzleReader::Item> items = result == LineReader::Result::End
-                                                    ? reader.finish()
-                                                    : LineReader::feed(reader, result, line);
+        const std::vector<PuzzleReader::Item> items = result == LineReader::Result::End
+                                                          ? reader.finish()
+                                                          : LineReader::feed(reader, result, line);
         for (const PuzzleReader::Item &item : items) {
             if (taken) {
                 more = more || item.cells.has_value();
@@ -222,7 +225,7 @@ std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, i
                     refused << QStringLiteral("%1, line %2: not a puzzle: %3")
                                    .arg(source)
                                    .arg(item.line)
-                                   .arg(item.reason);
+                                   .arg(qString(item.reason));
                 else
                     ++moreRefused;
             }
@@ -245,17 +248,19 @@ std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, i
             if (refusedSince)
                 *error += QStringLiteral("; line %1: %2")
                               .arg(refusedSince->line)
-                              .arg(refusedSince->reason);
+                              .arg(qString(refusedSince->reason));
         } else if (stopper && found > 0) {
             *error = QStringLiteral("%1 before line %2, where the reading stops: %3")
                          .arg(holds)
                          .arg(stopper->line)
-                         .arg(stopper->reason);
+                         .arg(qString(stopper->reason));
         } else if (found > 0) {
             *error = QStringLiteral("%1; there is no puzzle %2").arg(holds).arg(number);
         } else if (const auto &named = stopper ? stopper : firstRefused) {
-            *error =
-                QStringLiteral("%1 at line %2: %3").arg(holds).arg(named->line).arg(named->reason);
+            *error = QStringLiteral("%1 at line %2: %3")
+                         .arg(holds)
+                         .arg(named->line)
+                         .arg(qString(named->reason));
         } else {
             *error = holds;
         }
@@ -281,7 +286,7 @@ std::optional<QStringList> nthPuzzle(QIODevice &device, const QString &source, i
                                      .arg(number)
                                      .arg(taken->line));
     }
-    return taken->cells;
+    return qStringList(*taken->cells);
 }
 
 // Puzzle `number` of the PUZZLE argument (see readPuzzle).
@@ -294,14 +299,15 @@ std::optional<QStringList> readNthPuzzle(const QString &argument, int number, QS
     }
     const int missing = fileError(argument);
     if (missing != 0 && meantAsLine(argument)) {
-        QString reason;
-        auto cells = board::parsePuzzle(argument, false, &reason);
+        String reason;
+        const auto cells = board::parsePuzzle(stringView(argument), false, &reason);
         if (!cells)
-            *error = QStringLiteral("the argument names no file and is no puzzle: %1").arg(reason);
+            *error = QStringLiteral("the argument names no file and is no puzzle: %1")
+                         .arg(qString(reason));
         else if (number != 1)
             *error = QStringLiteral("the argument is one puzzle line; there is no puzzle %1")
                          .arg(number);
-        return number == 1 ? cells : std::nullopt;
+        return number == 1 && cells ? std::optional(qStringList(*cells)) : std::nullopt;
     }
     const QString source = QStringLiteral("'%1'").arg(shownInMessage(argument));
     const bool folder = missing == 0 && QFileInfo(argument).isDir();
@@ -329,7 +335,7 @@ std::optional<QStringList> readPuzzle(const QString &argument, QString *error, Q
         notes = &unused;
     auto cells = readNthPuzzle(argument, number, error, notes);
     if (cells)
-        *notes << board::contradictions(*cells);
+        *notes << qStringList(board::contradictions(fromQStringList(*cells)));
     return cells;
 }
 

@@ -5,6 +5,7 @@
 #include "board/boardio.h"
 #include "platform/qt/edit.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 
@@ -61,8 +62,8 @@ void solveRun(benchmark::State &state, const char *puzzle, bool shown)
     if (shown)
         qtOf(window).show();
     QApplication::processEvents();
-    QString error;
-    const QStringList cells = *board::parsePuzzle(QLatin1String(puzzle), false, &error);
+    String error;
+    const std::vector<String> cells = *board::parsePuzzle(FromUtf8(puzzle), false, &error);
     for (auto _ : state) {
         state.PauseTiming();
         board::enterPuzzle(window, cells);

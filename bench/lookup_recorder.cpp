@@ -8,6 +8,7 @@
 
 #include "board/boardio.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 #include "worstboard.h"
@@ -32,10 +33,10 @@ int main(int argc, char *argv[])
 {
     HeadlessApplication application(argc, argv);
     const QString puzzle = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QLatin1String(worstBoard);
-    QString error;
-    const auto cells = board::parsePuzzle(puzzle, false, &error);
+    String error;
+    const auto cells = board::parsePuzzle(stringView(puzzle), false, &error);
     if (!cells) {
-        std::fprintf(stderr, "vakkenwerk-lookup-recorder: %s\n", qPrintable(error));
+        std::fprintf(stderr, "vakkenwerk-lookup-recorder: %s\n", Utf8(error).c_str());
         return 2;
     }
     Thoofdblad window;

@@ -17,6 +17,7 @@
 #include "board/board.h"
 #include "board/boardio.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
 #include "worstboard.h"
@@ -96,8 +97,8 @@ int main(int argc, char *argv[])
     }
     const std::vector<Lookup> lookups =
         floor ? readLookups(arguments.value(1)) : std::vector<Lookup>();
-    QString error;
-    const QStringList cells = *board::parsePuzzle(QLatin1String(worstBoard), false, &error);
+    String error;
+    const std::vector<String> cells = *board::parsePuzzle(FromUtf8(worstBoard), false, &error);
 
     Thoofdblad window;
     qtOf(window).show();

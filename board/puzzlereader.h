@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "classlib/sysutils.h"
 
 #include <optional>
+#include <vector>
 
 // Reads puzzles from text, line by line, in the forms people have them:
 //
 //   - a puzzle line: 81 characters, "1".."9" a given and ".", "0" or "-" an
-//     empty cell (see board::parsePuzzle), also with spaces between them;
+//     empty cell (see board::parsePuzzle, board/puzzletext.h), also with spaces between them;
 //   - a grid of 9 rows of 9 cells, with or without spaces between the cells,
 //     "|" between boxes and separator lines of "-" and "|" or "+" (as qqwing
 //     prints its readable grid, or its compact one without them); in a grid,
@@ -38,9 +37,9 @@ class PuzzleReader
 public:
     struct Item
     {
-        int line = 0;                     // where the puzzle (or what is refused) starts
-        std::optional<QStringList> cells; // the 81 cell texts; nothing if refused
-        QString reason;                   // why it is not a puzzle
+        int line = 0;                             // where the puzzle (or what is refused) starts
+        std::optional<std::vector<String>> cells; // the 81 cell texts; nothing if refused
+        String reason;                            // why it is not a puzzle
     };
 
     // With `paste`, a puzzle line may hold any other printable character but a
@@ -50,25 +49,25 @@ public:
     // The next line, without its '\n' (a '\r' before it, and a byte order mark
     // before the first line, are taken off here).
     // Returns the puzzles and refusals that it completes, in input order.
-    QList<Item> feed(QString line);
+    std::vector<Item> feed(StringView line);
 
     // The next line, refused for `reason` without being read (one too long to
     // be kept, say).
-    QList<Item> refuse(const QString &reason);
+    std::vector<Item> refuse(StringView reason);
 
     // The end of the input: a grid still open is refused.
-    QList<Item> finish();
+    std::vector<Item> finish();
 
 private:
     // Refuses the grid that is open, if one is, into *items.
-    void closeGrid(QList<Item> *items);
+    void closeGrid(std::vector<Item> *items);
 
     bool m_paste;
     int m_line = 0;
-    int m_gridStart = 0;            // the line where the open grid starts, 0 when none is open
-    QStringList m_gridCells;        // its cells so far, row by row
-    bool m_afterGrid = false;       // the last line completed a grid (a bottom border may follow)
-    int m_skippedRows = 0;          // rows so far of a grid refused at one of them, 0 when none
-    bool m_afterRefusedRow = false; // the last line was refused as a row a cell off
-    bool m_quietGrid = false;       // the open grid follows such a row: 8 rows are the rest of it
+    int m_gridStart = 0;             // the line where the open grid starts, 0 when none is open
+    std::vector<String> m_gridCells; // its cells so far, row by row
+    bool m_afterGrid = false;        // the last line completed a grid (a bottom border may follow)
+    int m_skippedRows = 0;           // rows so far of a grid refused at one of them, 0 when none
+    bool m_afterRefusedRow = false;  // the last line was refused as a row a cell off
+    bool m_quietGrid = false;        // the open grid follows such a row: 8 rows are the rest of it
 };

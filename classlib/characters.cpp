@@ -53,8 +53,31 @@ constexpr Range unicode[] = {
 
 static_assert(unicode[0].first == 0 && std::end(unicode)[-1].last == 0x10FFFF);
 
+// Which range each ASCII code point is in, looked up without a search: most
+// text the program reads is ASCII.
+struct AsciiRanges
+{
+    std::uint8_t index[0x80];
+};
+
+constexpr AsciiRanges asciiRanges()
+{
+    AsciiRanges ranges{};
+    std::size_t r = 0;
+    for (char32_t c = 0; c < 0x80; ++c) {
+        while (unicode[r].last < c)
+            ++r;
+        ranges.index[c] = std::uint8_t(r);
+    }
+    return ranges;
+}
+
+constexpr AsciiRanges ascii = asciiRanges();
+
 const Range &of(char32_t c)
 {
+    if (c < 0x80)
+        return unicode[ascii.index[c]];
     if (c > 0x10FFFF)
         c = 0xFFFF; // a noncharacter, as good as unassigned
     const auto after = std::upper_bound(std::begin(unicode), std::end(unicode), c,

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/boardio.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "window/puzzle.h"
 
 #include <QFile>
@@ -50,12 +51,15 @@ inline QString candidatesText(const Thoofdblad &window)
 // wrong with it, and gives nothing.
 inline std::optional<QStringList> fixtureCells(const QString &fixture)
 {
-    QString error;
-    auto cells = board::parsePuzzle(fixture, false, &error);
-    if (!cells)
-        QTest::qFail(qPrintable(QStringLiteral("mistyped fixture \"%1\": %2").arg(fixture, error)),
-                     __FILE__, __LINE__);
-    return cells;
+    String error;
+    const auto cells = board::parsePuzzle(stringView(fixture), false, &error);
+    if (!cells) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("mistyped fixture \"%1\": %2").arg(fixture, qString(error))),
+            __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return qStringList(*cells);
 }
 
 // A puzzle of tests/data/qqwing.csv (made by qqwing --csv): its difficulty,

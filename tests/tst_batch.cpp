@@ -51,6 +51,7 @@ private slots:
     void explanationFollowsTheRunsWrites();
     void gridIsForAPerson();
     void noSolutionIsTold();
+    void byteOrderMarksBeginNoPuzzle();
     void pastedTextIsReportedAndInputsComeBack();
     void readsLinesWithBoundedMemory_data();
     void readsLinesWithBoundedMemory();
@@ -204,9 +205,10 @@ void TestBatch::parsesPuzzleLines()
     QFETCH(QString, line);
     QFETCH(bool, paste);
     QFETCH(QString, cells);
-    QString error;
-    const auto parsed = board::parsePuzzle(line, paste, &error);
-    QCOMPARE(parsed ? parsed->join(u'|') : QStringLiteral("error: ") + error, cells);
+    String error;
+    const auto parsed = board::parsePuzzle(stringView(line), paste, &error);
+    QCOMPARE(parsed ? qStringList(*parsed).join(u'|') : QStringLiteral("error: ") + qString(error),
+             cells);
 }
 
 void TestBatch::readsPuzzleForms_data()
@@ -282,7 +284,7 @@ void TestBatch::readsPuzzleForms_data()
     QTest::newRow("a csv row that is no puzzle") << QStringLiteral("12345,\n") << false << QStringLiteral("1: error: first csv field: has 5 characters, a puzzle has 81\n");
     // What the batch companion prints with --grid and --explain reads back.
     QTest::newRow("--grid and --explain output") << "# pass 1: r1c1=1: the only place for 1 in box 1, found by the box check of pass 1\n"
-        "# line 1: 3 filled, no solution: r2c7 can hold no digit\n" + board::gridText(*testboard::fixtureCells(p)) + "# line 1: 59 filled, solved\n\n" << false << got.arg(3);
+        "# line 1: 3 filled, no solution: r2c7 can hold no digit\n" + qString(board::gridText(fromQStringList(*testboard::fixtureCells(p)))) + "# line 1: 59 filled, solved\n\n" << false << got.arg(3);
     QTest::newRow("# is a comment") << u'#' + p.mid(1) << false << QString();
     QTest::newRow("# is a pasted cell with --paste") << u'#' + p.mid(1) << true << QStringLiteral("1: #") + p.mid(1) + u'\n';
     QTest::newRow("a byte order mark first") << QChar(0xFEFF) + forms::plainGrid(p) << false << got.arg(1);
@@ -296,7 +298,7 @@ void TestBatch::readsPuzzleForms()
     QFETCH(bool, paste);
     QFETCH(QString, read);
     QString got;
-    for (const PuzzleReader::Item &item : readPuzzles(text, paste)) {
+    for (const ReadItem &item : readPuzzles(text, paste)) {
         got += QStringLiteral("%1: %2\n")
                    .arg(item.line)
                    .arg(item.cells ? cellsLine(item) : QStringLiteral("error: ") + item.reason);
@@ -577,13 +579,12 @@ void TestBatch::gridIsForAPerson()
             (workedexample::puzzle + u'\n' + QString(81, u'.') + u'\n' + clash + u'\n').toLatin1(),
             &out, &err),
         1);
-    const QStringList solution = *testboard::fixtureCells(workedexample::solution);
-    QVERIFY2(out.startsWith(board::gridText(solution) +
-                            QStringLiteral("# line 1: 59 filled, solved\n\n")),
+    const QString solution =
+        qString(board::gridText(fromQStringList(*testboard::fixtureCells(workedexample::solution))));
+    QVERIFY2(out.startsWith(solution + QStringLiteral("# line 1: 59 filled, solved\n\n")),
              qPrintable(out));
-    QVERIFY(board::gridText(solution).startsWith(
-        QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
-    QCOMPARE(board::gridText(solution).count(u'\n'), 9);
+    QVERIFY(solution.startsWith(QStringLiteral("1 2 3 | 4 5 6 | 7 8 9\n4 5 6 | 7 8 9 | 1 2 3\n")));
+    QCOMPARE(solution.count(u'\n'), 9);
     QVERIFY2(out.contains(QStringLiteral("\n# line 2: 0 filled, 81 open\n\n")), qPrintable(out));
     // Givens that contradict have no solution: the digit that stands twice.
     QVERIFY2(out.contains(QRegularExpression(QStringLiteral(
@@ -596,10 +597,10 @@ void TestBatch::gridIsForAPerson()
                       (workedexample::puzzle + u'\n' + clash + u'\n').toLatin1(), &out, &err),
              1);
     QStringList readBack;
-    for (const PuzzleReader::Item &item : readPuzzles(out))
-        readBack << (item.cells ? board::gridText(*item.cells) : item.reason);
+    for (const ReadItem &item : readPuzzles(out))
+        readBack << (item.cells ? qString(board::gridText(fromQStringList(*item.cells))) : item.reason);
     QCOMPARE(readBack.size(), 2);
-    QCOMPARE(readBack[0], board::gridText(solution));
+    QCOMPARE(readBack[0], solution);
     QVERIFY2(out.contains(readBack[1]), qPrintable(readBack[1]));
 }
 
@@ -626,6 +627,21 @@ void TestBatch::noSolutionIsTold()
     }
     QString out, err;
     QCOMPARE(runBatch({}, workedexample::puzzle.toLatin1() + '\n', &out, &err), 0);
+}
+
+// Files put together (`cat a.txt b.txt`) each with a byte order mark first:
+// every line that begins with one is read without it.
+void TestBatch::byteOrderMarksBeginNoPuzzle()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray onlyFive = "5" + QByteArray(80, '.');
+    QString out;
+    QString err;
+    QCOMPARE(runBatch({}, mark + workedexample::puzzle.toLatin1() + '\n' + mark + onlyFive + '\n',
+                      &out, &err),
+             0);
+    QCOMPARE(out.count(u'\n'), 2);
+    QVERIFY2(!err.contains(QStringLiteral("not a puzzle")), qPrintable(err));
 }
 
 void TestBatch::pastedTextIsReportedAndInputsComeBack()
@@ -661,13 +677,15 @@ void TestBatch::readsLinesWithBoundedMemory()
     QFETCH(QStringList, lines);
     QBuffer stream(&input);
     QVERIFY(stream.open(QIODevice::ReadOnly));
-    LineReader reader(&stream, 4);
+    DeviceSource source(&stream);
+    LineReader reader(source, 4);
     QStringList read;
-    QByteArray line;
+    std::string line;
     for (LineReader::Result result; (result = reader.next(&line)) != LineReader::Result::End;) {
         QVERIFY(result != LineReader::Result::Failed);
         QVERIFY(line.size() <= 4);
-        read << (result == LineReader::Result::TooLong ? "too long: " : "") + QString(line);
+        read << (result == LineReader::Result::TooLong ? "too long: " : "") +
+                    QString::fromStdString(line);
     }
     QCOMPARE(read, lines);
 }

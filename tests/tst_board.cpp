@@ -236,10 +236,10 @@ void TestBoard::contradictionsNameTheirGroups()
 {
     QFETCH(QList<QList<int>>, givens);
     QFETCH(QStringList, expected);
-    QStringList cells(81, QString());
+    std::vector<String> cells(81);
     for (const QList<int> &given : givens)
-        cells[(given[0] - 1) * 9 + given[1] - 1] = QString::number(given[2]);
-    QCOMPARE(board::contradictions(cells), expected);
+        cells[std::size_t((given[0] - 1) * 9 + given[1] - 1)] = IntToStr(given[2]);
+    QCOMPARE(qStringList(board::contradictions(cells)), expected);
 }
 
 VAKKENWERK_TEST_MAIN(TestBoard)

@@ -3,6 +3,7 @@
 // end; their end is where they say their input has finished.
 
 #include "board/linereader.h"
+#include "startup/devicesource.h"
 #include "testmain.h"
 
 #include <QLocalSocket>
@@ -25,9 +26,10 @@ constexpr int pauseMilliseconds = 150;
 // often it was told that nothing had come yet.
 QStringList readAll(QIODevice *device, int *notYet)
 {
-    LineReader reader(device);
+    DeviceSource source(device);
+    LineReader reader(source);
     QStringList lines;
-    QByteArray line;
+    std::string line;
     for (;;) {
         LineReader::Result result = reader.next(&line, false);
         if (result == LineReader::Result::NotYet) {
@@ -40,7 +42,7 @@ QStringList readAll(QIODevice *device, int *notYet)
             lines << QStringLiteral("(result %1)").arg(int(result));
             break;
         }
-        lines << QString::fromUtf8(line);
+        lines << QString::fromStdString(line);
     }
     return lines;
 }

@@ -674,8 +674,9 @@ void TestProgram::standardInputGivesItsFirstPuzzleWithoutWaiting()
     ::close(ends[0]);
     ::close(ends[1]);
     QVERIFY2(cells, qPrintable(error));
-    QString unused;
-    QCOMPARE(*cells, *board::parsePuzzle(workedexample::puzzle, false, &unused));
+    String unused;
+    QCOMPARE(*cells,
+             qStringList(*board::parsePuzzle(stringView(workedexample::puzzle), false, &unused)));
     QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
 }
 

@@ -129,7 +129,7 @@ QString check(const QList<Written> &written, QString *text)
         line += int(part.count(u'\n')) + 1;
     }
     QString got;
-    for (const PuzzleReader::Item &item : readPuzzles(*text)) {
+    for (const ReadItem &item : readPuzzles(*text)) {
         got += QStringLiteral("%1: %2\n")
                    .arg(item.line)
                    .arg(item.cells ? cellsLine(item) : QStringLiteral("refused"));

@@ -260,7 +260,7 @@ std::optional<double> Input::fractionRead() const
     for (qsizetype i = 0; i + 1 < m_nextFile && i < qsizetype(m_sizes.size()); ++i)
         read += m_sizes[i];
     if (const int fd = descriptor(); fd >= 0)
-        read += std::max<qint64>(0, ::lseek(fd, 0, SEEK_CUR) - m_lines->buffered());
+        read += std::max<qint64>(0, ::lseek(fd, 0, SEEK_CUR) - qint64(m_lines->buffered()));
     return std::clamp(double(read) / double(total), 0.0, 1.0);
 }
 
@@ -322,7 +322,8 @@ bool Input::openNext()
             m_file = std::make_unique<FileDescriptorDevice>(fd, QIODevice::ReadOnly, true);
             m_device = m_file.get();
         }
-        m_lines = std::make_unique<LineReader>(m_device);
+        m_source = std::make_unique<DeviceSource>(m_device);
+        m_lines = std::make_unique<LineReader>(*m_source);
         m_reader = std::make_unique<PuzzleReader>(m_options.paste);
         return true;
     }
@@ -332,8 +333,8 @@ bool Input::openNext()
 Input::State Input::next(Item *item, bool wait)
 {
     for (;;) {
-        if (!m_ready.isEmpty()) {
-            item->item = m_ready.takeFirst();
+        if (m_nextReady < m_ready.size()) {
+            item->item = std::move(m_ready[m_nextReady++]);
             if (m_input == m_options.fromInput && item->item.line < m_options.fromLine)
                 continue; // before --from
             item->where = m_options.files.isEmpty()
@@ -348,7 +349,7 @@ Input::State Input::next(Item *item, bool wait)
             m_ended = !openNext();
             continue;
         }
-        QByteArray line;
+        std::string line;
         const LineReader::Result result = m_lines->next(&line, wait);
         switch (result) {
         case LineReader::Result::NotYet:
@@ -357,15 +358,18 @@ Input::State Input::next(Item *item, bool wait)
             m_failure = QStringLiteral("cannot read %1: %2")
                             .arg(m_device == m_streams.in ? QStringLiteral("standard input")
                                                           : QStringLiteral("'%1'").arg(m_name),
-                                 m_lines->errorString());
+                                 qString(m_lines->errorString()));
             complain(m_streams.err, m_failure);
             Q_FALLTHROUGH();
         case LineReader::Result::End:
             m_ready = m_reader->finish();
+            m_nextReady = 0;
             m_lines.reset();
+            m_source.reset();
             break;
         default:
             m_ready = LineReader::feed(*m_reader, result, line);
+            m_nextReady = 0;
         }
     }
 }
@@ -396,9 +400,9 @@ Outcome Runner::run(const Item &item)
         outcome.err = notAPuzzle(item);
         return outcome;
     }
-    const QStringList &cells = *item.item.cells;
-    const QStringList contradictions = board::contradictions(cells);
-    outcome.contradictory = !contradictions.isEmpty();
+    const std::vector<String> &cells = *item.item.cells;
+    const std::vector<String> contradictions = board::contradictions(cells);
+    outcome.contradictory = !contradictions.empty();
     outcome.err = contradictionLines(item, contradictions);
 
     board::enterPuzzle(*m_window, cells);
@@ -427,8 +431,8 @@ Outcome Runner::run(const Item &item)
     if (m_options.verdict) {
         text += judgedLine + u'\n';
     } else if (m_options.grid) {
-        text += board::gridText(board::cellTexts(*m_window)) + QStringLiteral("# ") + judgedLine +
-                QStringLiteral("\n\n");
+        text += qString(board::gridText(board::cellStrings(*m_window))) + QStringLiteral("# ") +
+                judgedLine + QStringLiteral("\n\n");
     } else {
         if (m_explainer)
             text += QStringLiteral("# ") + judgedLine + u'\n';
@@ -447,14 +451,15 @@ Outcome Runner::run(const Item &item)
 
 QByteArray notAPuzzle(const Item &item)
 {
-    return (item.where + QStringLiteral(": not a puzzle: ") + item.item.reason + u'\n').toUtf8();
+    return (item.where + QStringLiteral(": not a puzzle: ") + qString(item.item.reason) + u'\n')
+        .toUtf8();
 }
 
-QByteArray contradictionLines(const Item &item, const QStringList &contradictions)
+QByteArray contradictionLines(const Item &item, const std::vector<String> &contradictions)
 {
     QByteArray lines;
-    for (const QString &contradiction : contradictions)
-        lines += (item.where + QStringLiteral(": ") + contradiction + u'\n').toUtf8();
+    for (const String &contradiction : contradictions)
+        lines += (item.where + QStringLiteral(": ") + qString(contradiction) + u'\n').toUtf8();
     return lines;
 }
 
@@ -578,8 +583,9 @@ QByteArray encodeItem(const Item &item)
     QByteArray line =
         item.where.toUtf8().toPercentEncoding() + '\t' + QByteArray::number(item.item.line) + '\t';
     if (!item.item.cells)
-        return line + 'R' + item.item.reason.toUtf8().toPercentEncoding() + '\n';
-    return line + 'P' + item.item.cells->join(u'\t').toUtf8().toPercentEncoding() + '\n';
+        return line + 'R' + qString(item.item.reason).toUtf8().toPercentEncoding() + '\n';
+    return line + 'P' + qStringList(*item.item.cells).join(u'\t').toUtf8().toPercentEncoding() +
+           '\n';
 }
 
 std::optional<Item> decodeItem(const QByteArray &line)
@@ -592,9 +598,9 @@ std::optional<Item> decodeItem(const QByteArray &line)
     item.item.line = fields[1].toInt();
     const QString payload = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2].mid(1)));
     if (fields[2].startsWith('P'))
-        item.item.cells = payload.split(u'\t');
+        item.item.cells = fromQStringList(payload.split(u'\t'));
     else
-        item.item.reason = payload;
+        item.item.reason = payload.toStdU16String();
     return item;
 }
 
@@ -787,9 +793,10 @@ Tally run(const Options &options, const Streams &given)
 int runAsWorker(const Options &options, const Streams &streams)
 {
     Runner runner(options);
-    LineReader lines(streams.in, 1024 * 1024);
+    DeviceSource input(streams.in);
+    LineReader lines(input, 1024 * 1024);
     QByteArray held;
-    for (QByteArray line;;) {
+    for (std::string line;;) {
         LineReader::Result result = lines.next(&line, false);
         if (result == LineReader::Result::NotYet) {
             if (!writeAll(streams.out, held))
@@ -799,7 +806,7 @@ int runAsWorker(const Options &options, const Streams &streams)
         }
         if (result != LineReader::Result::Line)
             break;
-        const std::optional<Item> item = decodeItem(line);
+        const std::optional<Item> item = decodeItem(QByteArray::fromStdString(line));
         if (!item)
             return cli::ioFailed;
         held += encodeOutcome(runner.run(*item));

@@ -3,6 +3,7 @@
 #include "board/linereader.h"
 #include "board/puzzlereader.h"
 #include "startup/cli.h"
+#include "startup/devicesource.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -136,9 +137,11 @@ private:
     QString m_name;        // the input being read, for the messages (as shownInMessage gives it)
     std::unique_ptr<QIODevice> m_file;
     QIODevice *m_device = nullptr;
+    std::unique_ptr<DeviceSource> m_source;
     std::unique_ptr<LineReader> m_lines;
     std::unique_ptr<PuzzleReader> m_reader;
-    QList<PuzzleReader::Item> m_ready;
+    std::vector<PuzzleReader::Item> m_ready;
+    std::size_t m_nextReady = 0; // the first of m_ready not handed out yet
     QString m_failure;
     bool m_ended = false;
     // The sizes of the inputs, in bytes, for fractionRead(); none where one

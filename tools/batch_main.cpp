@@ -6,8 +6,8 @@
 // All of it is the library of tools/batch.h, run here on the process's own
 // standard streams; the manual page (app/vakkenwerk-batch.6.in) says the rest.
 
-#include "board/linereader.h"
 #include "startup/cli.h"
+#include "startup/devicesource.h"
 #include "tools/batch.h"
 #include "tools/headless.h"
 

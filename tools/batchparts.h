@@ -41,7 +41,7 @@ private:
 
 // How an outcome is worded, one function a message.
 QByteArray notAPuzzle(const Item &item);
-QByteArray contradictionLines(const Item &item, const QStringList &contradictions);
+QByteArray contradictionLines(const Item &item, const std::vector<String> &contradictions);
 QByteArray reportLine(const Item &item, const QString &report);
 QByteArray lockedLine(const Item &item);
 QByteArray notRunLine(const QString &where, const QString &why);

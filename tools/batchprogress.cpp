@@ -1,6 +1,6 @@
 #include "tools/batchprogress.h"
 
-#include "board/linereader.h"
+#include "startup/devicesource.h"
 #include "tools/batchparts.h"
 
 #include <sys/ioctl.h>

@@ -17,6 +17,7 @@
 
 #include "board/boardio.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "startup/cli.h"
 #include "tools/headless.h"
 #include "window/puzzle.h"
@@ -98,9 +99,8 @@ int main(int argc, char *argv[])
         ok = saveView(QStringLiteral("start"), view) && ok;
 
     // The worked example: the singles fill every cell within three passes.
-    QString error;
-    board::enterPuzzle(
-        window, *board::parsePuzzle(QStringLiteral(VAKKENWERK_EXAMPLE_PUZZLE), false, &error));
+    String error;
+    board::enterPuzzle(window, *board::parsePuzzle(u"" VAKKENWERK_EXAMPLE_PUZZLE, false, &error));
     // running.png: the window at the run's first message point, inputs locked.
     QTimer::singleShot(0, &qtOf(window), [&] {
         ok = qtOf(window).grab().save(directory.filePath(QStringLiteral("running.png")), "PNG") &&

@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <vector>
 
 // Text between the class library's strings and Qt's: the same UTF-16 code
 // units, viewed where a view serves, never re-encoded.
@@ -26,6 +29,22 @@ inline QString qString(StringView text)
 inline String fromQString(const QString &text)
 {
     return text.toStdU16String();
+}
+inline QStringList qStringList(const std::vector<String> &texts)
+{
+    QStringList list;
+    list.reserve(qsizetype(texts.size()));
+    for (const String &text : texts)
+        list << qString(text);
+    return list;
+}
+inline std::vector<String> fromQStringList(const QStringList &texts)
+{
+    std::vector<String> list;
+    list.reserve(std::size_t(texts.size()));
+    for (const QString &text : texts)
+        list.push_back(fromQString(text));
+    return list;
 }
 
 // The class library's colour and icon as Qt's.

@@ -15,6 +15,7 @@
 #include "board/boardio.h"
 #include "platform/qt/application.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/qtypes.h"
 #include "startup/startup.h"
 #include "window/puzzle.h"
 
@@ -58,11 +59,12 @@ int main(int argc, char *argv[])
                 << (focused ? focused->objectName() : QStringLiteral("-")) << ' ' << runs << ' '
                 << (board::inputsEnabled(hoofdblad) ? "enabled" : "disabled") << Qt::endl;
         } else if (request == QStringLiteral("enter")) {
-            QString error;
-            const auto cells = board::parsePuzzle(words.value(1).trimmed(), false, &error);
+            String error;
+            const auto cells =
+                board::parsePuzzle(stringView(words.value(1).trimmed()), false, &error);
             if (cells)
                 board::enterPuzzle(hoofdblad, *cells);
-            out << (cells ? QStringLiteral("ok") : error) << Qt::endl;
+            out << (cells ? QStringLiteral("ok") : qString(error)) << Qt::endl;
         } else if (request == QStringLiteral("centre")) {
             const auto *control =
                 qobject_cast<QWidget *>(qtFind(hoofdblad, fromQString(words.value(1).trimmed())));
