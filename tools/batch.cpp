@@ -431,7 +431,7 @@ Outcome Runner::run(const Item &item)
     if (m_options.verdict) {
         text += judgedLine + u'\n';
     } else if (m_options.grid) {
-        text += qString(board::gridText(board::cellStrings(*m_window))) + QStringLiteral("# ") +
+        text += qString(board::gridText(board::cellTexts(*m_window))) + QStringLiteral("# ") +
                 judgedLine + QStringLiteral("\n\n");
     } else {
         if (m_explainer)

@@ -27,6 +27,11 @@ test_packages=(
     # The Windows program (presets windows-i686 and windows-x64): MinGW-w64's
     # cross-compilers
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
+    # ... run under wine on a virtual display (tests/wine): wine64 for the
+    # 64-bit program, wine32 (i386, see below) for the 32-bit one in the same
+    # prefix, wine's own fonts ("MS Sans Serif"), and qemu's user-mode
+    # emulation for 32-bit code where the machine runs none itself
+    wine wine64 wine32:i386 fonts-wine qemu-user-static binfmt-support
     # The on-screen scenario: a virtual X display, real key and mouse events,
     # a keyboard with dead keys, screenshots
     xvfb xdotool x11-xkb-utils xkb-data x11-apps x11-utils netpbm
@@ -61,6 +66,20 @@ install_missing_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo="sudo"
     fi
+    # Packages of another architecture (wine32:i386) need it known to dpkg
+    # before the package lists are read.
+    local package
+    for package in "${missing[@]}"; do
+        case $package in
+        *:*)
+            local architecture=${package##*:}
+            if [ "$architecture" != "$(dpkg --print-architecture)" ] &&
+                ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+                $sudo dpkg --add-architecture "$architecture"
+            fi
+            ;;
+        esac
+    done
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
