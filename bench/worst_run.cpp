@@ -76,8 +76,8 @@ std::vector<Lookup> readLookups(const QString &path)
     // Each name composed from its prefix as the board store composes it.
     for (const Lookup &lookup : lookups)
         found ^= reinterpret_cast<quintptr>(
-            lookup.cell ? qtFind(window, board::cellName(lookup.number))
-                        : qtFind(window, board::doneFlagName(lookup.number)));
+            lookup.cell ? window.FindComponent(board::cellName(lookup.number))
+                        : window.FindComponent(board::doneFlagName(lookup.number)));
     qtOf(window).widget()->repaint();
     if (found == 1) // never: keeps the lookups from being left out
         std::puts("");

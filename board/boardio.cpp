@@ -47,14 +47,6 @@ void enterPuzzle(Thoofdblad &window, const std::vector<String> &cells)
         cell(window, n)->SetText(size_t(n - 1) < cells.size() ? cells[size_t(n - 1)] : String());
 }
 
-void enterPuzzle(Thoofdblad &window, const QStringList &cells)
-{
-    std::vector<String> texts;
-    for (const QString &text : cells)
-        texts.push_back(text.toStdU16String());
-    enterPuzzle(window, texts);
-}
-
 String cellsText(const Thoofdblad &window)
 {
     String text;
@@ -66,21 +58,12 @@ String cellsText(const Thoofdblad &window)
     return text;
 }
 
-std::vector<String> cellStrings(const Thoofdblad &window)
+std::vector<String> cellTexts(const Thoofdblad &window)
 {
     std::vector<String> texts;
     texts.reserve(81);
     for (int n = 1; n <= 81; ++n)
         texts.push_back(cell(window, n)->Text());
-    return texts;
-}
-
-QStringList cellTexts(const Thoofdblad &window)
-{
-    QStringList texts;
-    texts.reserve(81);
-    for (int n = 1; n <= 81; ++n)
-        texts << QString::fromStdU16String(cell(window, n)->Text());
     return texts;
 }
 

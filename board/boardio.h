@@ -3,9 +3,6 @@
 #include "board/puzzletext.h"
 #include "classlib/controls.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <vector>
 
 class Thoofdblad;
@@ -28,14 +25,12 @@ int openCells(const Thoofdblad &window);
 
 // Resets the window as "opnieuw" does and puts the 81 cell texts in.
 void enterPuzzle(Thoofdblad &window, const std::vector<String> &cells);
-void enterPuzzle(Thoofdblad &window, const QStringList &cells);
 
 // The 81 cell texts, "." for an empty cell.
 String cellsText(const Thoofdblad &window);
 
 // The 81 cell texts as they are, "" for an empty cell.
-std::vector<String> cellStrings(const Thoofdblad &window);
-QStringList cellTexts(const Thoofdblad &window);
+std::vector<String> cellTexts(const Thoofdblad &window);
 
 // The 81 done flags as 0/1.
 String doneFlagsText(const Thoofdblad &window);

@@ -65,7 +65,7 @@ std::optional<DeadEnd> firstDeadEnd(const std::vector<String> &cells, const Cand
 
 std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window)
 {
-    return firstDeadEnd(cellStrings(window), candidatesOf(window));
+    return firstDeadEnd(cellTexts(window), candidatesOf(window));
 }
 
 String deadEndText(const DeadEnd &deadEnd)
@@ -141,7 +141,7 @@ String Verdict::spoken() const
 
 Verdict verdict(const Thoofdblad &window, int filledBefore, bool runReported)
 {
-    const std::vector<String> cells = cellStrings(window);
+    const std::vector<String> cells = cellTexts(window);
     Verdict verdict;
     verdict.open = openCells(window);
     verdict.filled = 81 - verdict.open - filledBefore;

@@ -2,8 +2,8 @@
 
 #include "classlib/sysutils.h"
 
-
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 
 // A control's name composed of a prefix and the decimal text of a number, as
@@ -13,9 +13,29 @@
 class ComponentName
 {
 public:
-    ComponentName(StringView prefix, int number)
+    // A prefix written in the program (u"edit"): its length is known as it
+    // compiles, so that composing the name copies it without measuring it.
+    template <std::size_t N>
+    ComponentName(const char16_t (&prefix)[N], int number) : ComponentName(prefix, N - 1, number)
     {
-        assert(prefix.size() <= size_t(maxPrefix));
+        static_assert(N - 1 <= maxPrefix, "a prefix longer than any the window uses");
+    }
+    ComponentName(StringView prefix, int number)
+        : ComponentName(prefix.data(), prefix.size(), number)
+    {
+    }
+
+    StringView view() const
+    {
+        return StringView(m_chars + m_begin, static_cast<size_t>(capacity - m_begin));
+    }
+    operator StringView() const { return view(); }
+    String toString() const { return String(view()); }
+
+private:
+    ComponentName(const char16_t *prefix, std::size_t length, int number)
+    {
+        assert(length <= size_t(maxPrefix));
         // Written from the end of the buffer back: the digits, two at a time,
         // then the sign and the prefix. The numbers of the window's controls
         // (1 to 9999) take a straight way.
@@ -39,19 +59,11 @@ public:
         } else {
             begin = writeNumber(begin, number);
         }
-        begin -= static_cast<std::ptrdiff_t>(prefix.size());
-        std::memcpy(begin, prefix.data(), prefix.size() * sizeof(char16_t));
+        begin -= static_cast<std::ptrdiff_t>(length);
+        std::memcpy(begin, prefix, length * sizeof(char16_t));
         m_begin = static_cast<int>(begin - m_chars);
     }
 
-    StringView view() const
-    {
-        return StringView(m_chars + m_begin, static_cast<size_t>(capacity - m_begin));
-    }
-    operator StringView() const { return view(); }
-    String toString() const { return String(view()); }
-
-private:
     // Writes the decimal text of any `number` so that it ends just before
     // `end`; returns where it begins.
     static char16_t *writeNumber(char16_t *end, int number)

@@ -93,7 +93,7 @@ inline QList<QqwingPuzzle> loadQqwingPuzzles()
 {
     const auto cells = fixtureCells(puzzle);
     if (cells)
-        board::enterPuzzle(window, *cells);
+        board::enterPuzzle(window, fromQStringList(*cells));
     return cells.has_value();
 }
 

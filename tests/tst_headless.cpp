@@ -8,6 +8,9 @@
 #include "platform/headless/controls.h"
 #include "platform/headless/form.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -204,6 +207,7 @@ private slots:
     void focusGoesToEnabledControlsOnly();
     void resetClearsTheBoard();
     void applicationMadeForAWhileGivesWay();
+    void batchRunsWithoutADisplay();
 
 private:
     struct Report
@@ -773,6 +777,53 @@ void TestHeadless::applicationMadeForAWhileGivesWay()
     m_window->cell(1)->SetText(u"y");
     m_window->startknop->Click();
     QCOMPARE(m_reports.size(), std::size_t(1));
+}
+
+// The batch companion's runs make no Qt Gui application (a platform that does
+// not exist is never asked for) and leave the state the Qt window leaves
+// (--shown, offscreen), board for board: the qqwing puzzles and the soak
+// slice's boards, pasted text among them.
+void TestHeadless::batchRunsWithoutADisplay()
+{
+    QByteArray boards;
+    for (const char *file : {"qqwing.csv", "soak-slice.csv"}) {
+        QFile data(QStringLiteral(VAKKENWERK_TEST_DATA "/") + QLatin1String(file));
+        QVERIFY(data.open(QIODevice::ReadOnly | QIODevice::Text));
+        for (int n = 0; !data.atEnd() && n < 300; ++n) {
+            const QList<QByteArray> fields = data.readLine().trimmed().split(',');
+            if (fields.size() >= 2 && !fields[1].isEmpty())
+                boards += fields[1] + '\n';
+        }
+    }
+    const auto run = [&](const QStringList &arguments, const char *platform, QByteArray *out,
+                         QByteArray *err) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(platform));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VAKKENWERK_BATCH), arguments);
+        if (!process.waitForStarted())
+            return -1;
+        process.write(boards);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(600000))
+            return -1;
+        *out = process.readAllStandardOutput();
+        *err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QByteArray headlessOut, headlessErr, shownOut, shownErr;
+    const int headless = run({"--paste"}, "no-such-platform", &headlessOut, &headlessErr);
+    QVERIFY2(headless == 1, headlessErr.right(2000).constData()); // contradictions among them
+    QVERIFY(!headlessErr.contains("platform plugin"));
+    const int shown = run({"--paste", "--shown"}, "offscreen", &shownOut, &shownErr);
+    QCOMPARE(shown, headless);
+    QCOMPARE(headlessOut.count('\n'), boards.count('\n'));
+    QVERIFY(headlessOut == shownOut); // QCOMPARE would print half a megabyte
+    const auto withoutFigures = [](QByteArray err) {
+        return QString::fromUtf8(err).remove(QRegularExpression(", median solve run: .*"));
+    };
+    QCOMPARE(withoutFigures(headlessErr), withoutFigures(shownErr));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

@@ -1,6 +1,7 @@
 // The solve run behind "starten": locking, 81 passes, unlocking, and the
 // conversion error path.
 
+#include "cases.h"
 #include "platform/qt/application.h"
 #include "platform/qt/peers.h"
 #include "reportcatcher.h"
@@ -45,6 +46,7 @@ private slots:
     void emptyBoardChangesNothing();
     void secondRunContinuesAndTakesInTypedDigits();
     void duplicateDigitEndsNormally();
+    void textThatIsNoIntegerIsReportedAndInputsComeBack_data();
     void textThatIsNoIntegerIsReportedAndInputsComeBack();
     void qqwingPuzzles_data();
     void qqwingPuzzles();
@@ -221,22 +223,33 @@ void TestSolveRun::duplicateDigitEndsNormally()
         QVERIFY(!candidate(window, 1, 3, digit)->isChecked());
 }
 
+// The table every platform's window runs (tests/cases.h).
+void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("report");
+    for (const cases::Conversion &c : cases::conversionErrors)
+        QTest::newRow(c.name) << qString(c.text) << qString(c.report);
+}
+
 void TestSolveRun::textThatIsNoIntegerIsReportedAndInputsComeBack()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, report);
     ReportCatcher catcher;
     Thoofdblad window;
     QVERIFY(enter(window, workedexample::puzzle));
-    const int bad = board::cellNumber(5, 9); // in the last box: most cells go first
-    cell(window, bad)->setText(QStringLiteral("x"));
+    const int bad = board::cellNumber(cases::conversionRow, cases::conversionColumn);
+    cell(window, bad)->setText(text);
+    QCOMPARE(cell(window, bad)->text(), text);
 
     qtOf(window.startknop)->click();
 
-    QCOMPARE(catcher.reports,
-             QStringList{QStringLiteral("vakkenwerk|'x' is not a valid integer value.")});
+    QCOMPARE(catcher.reports, QStringList{QStringLiteral("vakkenwerk|") + report});
     QVERIFY(inputsEnabled(window));
     QVERIFY(!doneFlag(window, bad)->isChecked());
     QVERIFY(doneFlag(window, 1 + 2)->isChecked()); // the store keeps what was done
-    QCOMPARE(cell(window, bad)->text(), QStringLiteral("x"));
+    QCOMPARE(cell(window, bad)->text(), text);
 
     // Corrected, the next run takes the cell in and finishes the puzzle.
     cell(window, bad)->setText(QStringLiteral("4"));

@@ -1,6 +1,7 @@
 // The main window: layout, look (under a dark theme too), key filter, keyboard
 // order, buttons, and a maximise that leaves it as it is.
 
+#include "cases.h"
 #include "platform/qt/application.h"
 #include "platform/qt/checkboxpanel.h"
 #include "platform/qt/edit.h"
@@ -321,25 +322,34 @@ void TestWindow::iconPixels()
 
 void TestWindow::keyFilter_data()
 {
-    // clang-format off
+    // The table every platform's window runs (tests/cases.h), each character
+    // typed by the key that types it here.
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("7 into empty") << "" << int(Qt::Key_7) << "7" << "7";
-    QTest::newRow("1 into empty") << "" << int(Qt::Key_1) << "1" << "1";
-    QTest::newRow("9 into empty") << "" << int(Qt::Key_9) << "9" << "9";
-    QTest::newRow("0 swallowed") << "" << int(Qt::Key_0) << "0" << "";
-    QTest::newRow("letter swallowed") << "" << int(Qt::Key_A) << "a" << "";
-    QTest::newRow("space swallowed") << "" << int(Qt::Key_Space) << " " << "";
-    QTest::newRow("point swallowed") << "" << int(Qt::Key_Period) << "." << "";
-    QTest::newRow("minus swallowed") << "" << int(Qt::Key_Minus) << "-" << "";
-    QTest::newRow("non-latin digit swallowed") << "" << 0 << QString(QChar(0x0663)) << "";
-    QTest::newRow("second digit into full cell") << "7" << int(Qt::Key_3) << "3" << "7";
-    QTest::newRow("backspace empties") << "7" << int(Qt::Key_Backspace) << "\b" << "";
-    QTest::newRow("letter leaves digit") << "4" << int(Qt::Key_X) << "x" << "4";
-    QTest::newRow("ctrl+u swallowed") << "4" << int(Qt::Key_U) << "\x15" << "4";
-    // clang-format on
+    const auto keyOf = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9')
+            return Qt::Key_0 + (c - u'0');
+        if (c >= u'a' && c <= u'z')
+            return Qt::Key_A + (c - u'a');
+        switch (c) {
+        case u'\b':
+            return Qt::Key_Backspace;
+        case u' ':
+            return Qt::Key_Space;
+        case u'.':
+            return Qt::Key_Period;
+        case u'-':
+            return Qt::Key_Minus;
+        }
+        if (c >= 1 && c <= 26)
+            return Qt::Key_A + (c - 1); // the control character of Ctrl and a letter
+        return 0;                       // a character no key of this keyboard types
+    };
+    for (const cases::Key &c : cases::keyFilter)
+        QTest::newRow(c.name) << qString(c.start) << keyOf(c.key) << QString(QChar(c.key))
+                              << qString(c.result);
 }
 
 void TestWindow::keyFilter()

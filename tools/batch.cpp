@@ -86,9 +86,9 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments,
     parser.addOption(pasteOption);
     const QCommandLineOption shownOption(
         QStringLiteral("shown"),
-        QStringLiteral("Show the window (on the offscreen platform unless QT_QPA_PLATFORM names "
-                       "another) and let each run repaint it, as the program does; slower, with "
-                       "the same output."));
+        QStringLiteral("Make the window of Qt's widgets and show it (on the offscreen platform "
+                       "unless QT_QPA_PLATFORM names another), letting each run repaint it, as "
+                       "the program does; slower, with the same output."));
     parser.addOption(shownOption);
     const QCommandLineOption explainOption(
         QStringLiteral("explain"),
@@ -376,11 +376,21 @@ Input::State Input::next(Item *item, bool wait)
 
 // The run of one item
 
-Runner::Runner(const Options &options)
-    : m_options(options), m_window(std::make_unique<Thoofdblad>())
+Runner::Runner(const Options &options) : m_options(options)
 {
-    m_previousReporter = qtApplication().setReporter(
-        [this](const QString &, const QString &text) { m_report = text; });
+    // The window is made of the headless platform's plain objects, unless
+    // --shown asks for Qt's widgets (and the QApplication that the program's
+    // main() then makes): the same window, the same state, without the
+    // widgets' cost. Its error reports are kept as the run's.
+    if (m_options.shown) {
+        m_previousReporter = qtApplication().setReporter(
+            [this](const QString &, const QString &text) { m_report = text; });
+    } else {
+        m_headless = std::make_unique<headless::Application>();
+        m_headless->SetTitle(u"vakkenwerk");
+        m_headless->SetReporter([this](StringView text, StringView) { m_report = qString(text); });
+    }
+    m_window = std::make_unique<Thoofdblad>();
     if (m_options.explain)
         m_explainer = std::make_unique<RunExplainer>(*m_window);
     if (m_options.shown)
@@ -389,7 +399,10 @@ Runner::Runner(const Options &options)
 
 Runner::~Runner()
 {
-    qtApplication().setReporter(m_previousReporter);
+    m_explainer.reset();
+    m_window.reset();
+    if (m_options.shown)
+        qtApplication().setReporter(m_previousReporter);
 }
 
 Outcome Runner::run(const Item &item)
@@ -431,7 +444,7 @@ Outcome Runner::run(const Item &item)
     if (m_options.verdict) {
         text += judgedLine + u'\n';
     } else if (m_options.grid) {
-        text += qString(board::gridText(board::cellStrings(*m_window))) + QStringLiteral("# ") +
+        text += qString(board::gridText(board::cellTexts(*m_window))) + QStringLiteral("# ") +
                 judgedLine + QStringLiteral("\n\n");
     } else {
         if (m_explainer)

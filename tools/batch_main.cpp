@@ -1,5 +1,6 @@
 // vakkenwerk-batch: runs puzzles from files or standard input through the real
-// window, headless, and prints the state that each solve run leaves.
+// window, on the headless platform, and prints the state that each solve run
+// leaves.
 //
 //   vakkenwerk-batch [--paste] [--shown] [--explain] [--grid] [--jobs N] [--from LINE] [FILE...]
 //
@@ -11,12 +12,35 @@
 #include "tools/batch.h"
 #include "tools/headless.h"
 
+#include <cstring>
+#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// Whether the command line asks for the window shown (--shown, before any
+// "--"): only then does the program make a QApplication, for Qt's widgets.
+bool asksForTheWindowShown(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--shown") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     const cli::ClosedStreams closed = cli::guardStandardStreams();
-    HeadlessApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForTheWindowShown(argc, argv))
+        application = std::make_unique<HeadlessApplication>(argc, argv);
+    else
+        application = std::make_unique<CoreApplication>(argc, argv);
 
     FileDescriptorDevice in(STDIN_FILENO, QIODevice::ReadOnly);
     FileDescriptorDevice out(STDOUT_FILENO, QIODevice::WriteOnly);

@@ -6,6 +6,7 @@
 // other.
 
 #include "board/outcome.h"
+#include "platform/headless/application.h"
 #include "platform/qt/application.h"
 #include "tools/batch.h"
 
@@ -21,7 +22,8 @@ class ProgressStream;
 
 namespace batch {
 
-// The window and what goes with it for running puzzles one after another.
+// The window and what goes with it for running puzzles one after another: on
+// the headless platform, or with --shown on Qt's.
 class Runner
 {
 public:
@@ -33,8 +35,9 @@ public:
 
 private:
     Options m_options;
-    QString m_report; // the error report of the last run, if it had one
-    QtApplication::Reporter m_previousReporter;
+    QString m_report;                           // the error report of the last run, if it had one
+    QtApplication::Reporter m_previousReporter; // --shown
+    std::unique_ptr<headless::Application> m_headless; // the application of the window, unshown
     std::unique_ptr<Thoofdblad> m_window;
     std::unique_ptr<RunExplainer> m_explainer;
 };

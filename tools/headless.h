@@ -4,6 +4,7 @@
 #include "startup/startup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 // The application of the program's tools: started as the program starts, and
 // headless (Qt's offscreen platform) unless QT_QPA_PLATFORM says otherwise.
@@ -21,6 +22,27 @@ private:
         messages::install();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
+// The application of the batch companion's runs without --shown: Qt's core
+// only (its event loop for the workers' processes, its streams), no display
+// and no widgets; each run's window is the headless platform's
+// (platform/headless), which the run makes with its application object.
+class CoreApplication : public QCoreApplication
+{
+public:
+    CoreApplication(int &argc, char **argv) : QCoreApplication(withMessages(argc), argv)
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral(VAKKENWERK_PRODUCT_VERSION));
+        QCoreApplication::setApplicationName(QStringLiteral("vakkenwerk"));
+    }
+
+private:
+    static int &withMessages(int &argc)
+    {
+        messages::install();
         return argc;
     }
 };
