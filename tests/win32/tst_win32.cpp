@@ -317,6 +317,16 @@ void checkHold(StandIn &form)
         check(GetFocus() == handle, "Tab during a run moved the focus");
         form.keepOpen = false;
     }
+    // A run disables the button that started it, which loses the focus; the
+    // focus is back on it once the run is over.
+    form.start->SetFocus();
+    {
+        RunHold hold;
+        form.start->SetEnabled(false);
+        form.start->SetEnabled(true);
+    }
+    check(GetFocus() == button, "the focus back on the button after the run");
+
     SendMessageW(button, BM_CLICK, 0, 0);
     check(form.clicks == clicks + 1, "a click after the run");
     form.start->Click();
@@ -426,6 +436,8 @@ void checkCommandLine()
     const String wordsFile = file("vakkenwerk-words.txt", "hello there\n");
     const String emptyFile = file("vakkenwerk-empty.txt", "");
     const String tooLong = file("vakkenwerk-long.txt", std::string(6000, '1') + "\n" + line);
+    file("112233", line + "\n"); // a file named as a puzzle line might begin
+    SetCurrentDirectoryW(folder);
     const String puzzle = FromUtf8(line);
     const String clashing = u"77" + puzzle.substr(2);
     const struct
@@ -438,6 +450,7 @@ void checkCommandLine()
         {{puzzle}, true, u""},
         {{lineFile}, true, u""},
         {{gridFile}, true, u""},
+        {{u"112233"}, true, u""},
         {{clashing}, true, u""},
         {{u"12345678x"}, false, u"cannot read '12345678x': "},
         {{puzzle.substr(0, 80) + u"x"}, false, u"the argument names no file and is no puzzle: "},
