@@ -172,6 +172,48 @@ void checkFrame(const StandIn &form, HWND window)
     check(GetFocus() == handleOf(form.edit(1)), "the focus in Edit1");
 }
 
+// The window's icons, read back pixel by pixel: the window's 32 x 32 icon
+// (SetIcon) and the title bar's 16 x 16 one, from the program's icon resource.
+void checkIcons(HWND window)
+{
+    const struct
+    {
+        WPARAM which;
+        TIcon expected;
+    } icons[] = {{ICON_BIG, vakkenwerkIcon()}, {ICON_SMALL, desktopIcon(16)}};
+    for (const auto &icon : icons) {
+        const std::string what = icon.which == ICON_BIG ? "the big icon" : "the small icon";
+        auto handle = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, icon.which, 0));
+        ICONINFO info{};
+        if (!handle || !GetIconInfo(handle, &info)) {
+            check(false, what + ": none");
+            continue;
+        }
+        const int size = icon.expected.Width;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        std::vector<std::uint32_t> pixels(std::size_t(size) * std::size_t(size));
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = size;
+        format.bmiHeader.biHeight = -size;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        HDC dc = GetDC(nullptr);
+        GetDIBits(dc, info.hbmColor, 0, UINT(size), pixels.data(), &format, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        int wrong = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            wrong += (pixels[i] & 0xFFFFFF) != (icon.expected.Pixels[i] & 0xFFFFFF);
+        check(bitmap.bmWidth == size && wrong == 0, what + ": " + std::to_string(bitmap.bmWidth) +
+                                                        " pixels wide, " + std::to_string(wrong) +
+                                                        " pixels differ");
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 void checkTyping(StandIn &form)
 {
     TEdit *edit = form.edit(2);
@@ -494,6 +536,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     app.ProcessMessages();
 
     checkFrame(form, static_cast<win32::Form &>(form.Peer()).Handle());
+    checkIcons(static_cast<win32::Form &>(form.Peer()).Handle());
     checkTyping(form);
     checkArriving(form);
     checkHold(form);
