@@ -283,7 +283,13 @@ void Form::SetIcon(const TIcon &icon)
     if (!made)
         return;
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
-    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+    // The title bar's small icon: the program's own icon resource (the first,
+    // 1) at that size where it has one, rather than the icon scaled down,
+    // which would drop lines of a one-pixel grid.
+    HICON small = static_cast<HICON>(LoadImageW(m_application.Instance(), MAKEINTRESOURCEW(1),
+                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : made));
     if (m_icon)
         DestroyIcon(m_icon);
     m_icon = made;

@@ -172,6 +172,48 @@ void checkFrame(const StandIn &form, HWND window)
     check(GetFocus() == handleOf(form.edit(1)), "the focus in Edit1");
 }
 
+// The window's icons, read back pixel by pixel: the window's 32 x 32 icon
+// (SetIcon) and the title bar's 16 x 16 one, from the program's icon resource.
+void checkIcons(HWND window)
+{
+    const struct
+    {
+        WPARAM which;
+        TIcon expected;
+    } icons[] = {{ICON_BIG, vakkenwerkIcon()}, {ICON_SMALL, desktopIcon(16)}};
+    for (const auto &icon : icons) {
+        const std::string what = icon.which == ICON_BIG ? "the big icon" : "the small icon";
+        auto handle = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, icon.which, 0));
+        ICONINFO info{};
+        if (!handle || !GetIconInfo(handle, &info)) {
+            check(false, what + ": none");
+            continue;
+        }
+        const int size = icon.expected.Width;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        std::vector<std::uint32_t> pixels(std::size_t(size) * std::size_t(size));
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = size;
+        format.bmiHeader.biHeight = -size;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        HDC dc = GetDC(nullptr);
+        GetDIBits(dc, info.hbmColor, 0, UINT(size), pixels.data(), &format, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        int wrong = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            wrong += (pixels[i] & 0xFFFFFF) != (icon.expected.Pixels[i] & 0xFFFFFF);
+        check(bitmap.bmWidth == size && wrong == 0, what + ": " + std::to_string(bitmap.bmWidth) +
+                                                        " pixels wide, " + std::to_string(wrong) +
+                                                        " pixels differ");
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 void checkTyping(StandIn &form)
 {
     TEdit *edit = form.edit(2);
@@ -317,6 +359,16 @@ void checkHold(StandIn &form)
         check(GetFocus() == handle, "Tab during a run moved the focus");
         form.keepOpen = false;
     }
+    // A run disables the button that started it, which loses the focus; the
+    // focus is back on it once the run is over.
+    form.start->SetFocus();
+    {
+        RunHold hold;
+        form.start->SetEnabled(false);
+        form.start->SetEnabled(true);
+    }
+    check(GetFocus() == button, "the focus back on the button after the run");
+
     SendMessageW(button, BM_CLICK, 0, 0);
     check(form.clicks == clicks + 1, "a click after the run");
     form.start->Click();
@@ -426,6 +478,8 @@ void checkCommandLine()
     const String wordsFile = file("vakkenwerk-words.txt", "hello there\n");
     const String emptyFile = file("vakkenwerk-empty.txt", "");
     const String tooLong = file("vakkenwerk-long.txt", std::string(6000, '1') + "\n" + line);
+    file("112233", line + "\n"); // a file named as a puzzle line might begin
+    SetCurrentDirectoryW(folder);
     const String puzzle = FromUtf8(line);
     const String clashing = u"77" + puzzle.substr(2);
     const struct
@@ -438,6 +492,7 @@ void checkCommandLine()
         {{puzzle}, true, u""},
         {{lineFile}, true, u""},
         {{gridFile}, true, u""},
+        {{u"112233"}, true, u""},
         {{clashing}, true, u""},
         {{u"12345678x"}, false, u"cannot read '12345678x': "},
         {{puzzle.substr(0, 80) + u"x"}, false, u"the argument names no file and is no puzzle: "},
@@ -481,6 +536,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     app.ProcessMessages();
 
     checkFrame(form, static_cast<win32::Form &>(form.Peer()).Handle());
+    checkIcons(static_cast<win32::Form &>(form.Peer()).Handle());
     checkTyping(form);
     checkArriving(form);
     checkHold(form);
