@@ -31,6 +31,12 @@ namespace {
 
 // --- Checks -----------------------------------------------------------------
 
+// How long the driver waits for the program: for a start, a run, a window to
+// appear or go. Generous, for a 32-bit program under emulation on a loaded
+// machine, where a start alone takes some 40 s; a program that answers waits
+// for none of it.
+constexpr DWORD patience = 300000;
+
 int checks = 0;
 int failures = 0;
 std::string currentCase;
@@ -128,8 +134,7 @@ int candidateOf(int n, int d)
 class Program
 {
 public:
-    // Starts `exe` with `arguments` and waits for its window (a minute at
-    // most: under emulation, a start takes seconds).
+    // Starts `exe` with `arguments` and waits for its window.
     bool start(const std::wstring &exe, const std::wstring &arguments = {})
     {
         std::wstring commandLine = L"\"" + exe + L"\"";
@@ -140,14 +145,14 @@ public:
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process_))
             return check(false, "cannot start " + narrow(exe) + ": error " + str(GetLastError()));
-        WaitForInputIdle(process_.hProcess, 60000);
+        WaitForInputIdle(process_.hProcess, patience);
         waitFor(
             [this] {
                 window_ = nullptr;
                 EnumWindows(&Program::findWindow, reinterpret_cast<LPARAM>(this));
                 return window_ != nullptr;
             },
-            60000);
+            patience);
         if (!check(window_ != nullptr, "no window of class Thoofdblad, caption \"Vakkenwerk\""))
             return false;
         controls_.clear();
@@ -162,7 +167,7 @@ public:
             return 1;
         PostMessageW(control(stopId), BM_CLICK, 0, 0);
         DWORD status = STILL_ACTIVE;
-        if (WaitForSingleObject(process_.hProcess, 30000) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(process_.hProcess, patience) == WAIT_OBJECT_0)
             GetExitCodeProcess(process_.hProcess, &status);
         else
             TerminateProcess(process_.hProcess, 1);
@@ -193,12 +198,11 @@ public:
         return found == controls_.end() ? nullptr : found->second;
     }
 
-    // A message sent and answered (a run's click included: two minutes at
-    // most, for an emulated run).
+    // A message sent and answered (a run's click included).
     LRESULT send(HWND to, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_NORMAL, 120000, &result))
+        if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_NORMAL, patience, &result))
             check(false, "message " + str(message) + " not answered");
         return static_cast<LRESULT>(result);
     }
@@ -243,7 +247,7 @@ public:
     // before, a run included.
     void settle() const
     {
-        waitFor([this] { return IsWindowEnabled(control(startId)) != FALSE; }, 120000);
+        waitFor([this] { return IsWindowEnabled(control(startId)) != FALSE; }, patience);
         send(window_, WM_NULL);
     }
 
@@ -724,7 +728,7 @@ void checkErrorReport(const Program &program)
             EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
             return box.dialog != nullptr;
         },
-        60000);
+        patience);
     if (!check(box.dialog != nullptr, "no message box"))
         return;
     wchar_t caption[64] = {};
@@ -750,7 +754,7 @@ void checkErrorReport(const Program &program)
         checkText(program.text(ok), L"OK", "the box's button");
         PostMessageW(ok, BM_CLICK, 0, 0);
     }
-    check(waitFor([&box] { return !IsWindow(box.dialog); }, 30000), "the box stays open");
+    check(waitFor([&box] { return !IsWindow(box.dialog); }, patience), "the box stays open");
     program.settle();
     int enabled = 0;
     for (int n = 1; n <= 81; ++n)

@@ -134,6 +134,13 @@ emulate_i386() {
             || skip "binfmt_misc cannot be mounted here (not root?)"
         binfmt_mounted=yes
     fi
+    # An entry left by a run of this test that was killed before it could
+    # remove its own (its process is gone) goes first.
+    local stale
+    for stale in "$binfmt"/vakkenwerk-i386-*; do
+        [ -e "$stale" ] || continue
+        kill -0 "${stale##*-}" 2>/dev/null || echo -1 >"$stale"
+    done
     binfmt_entry=vakkenwerk-i386-$$
     # An i386 ELF executable: the header's class, data, version, type and
     # machine, as qemu's own entry for i386 has them.
@@ -164,7 +171,9 @@ run() {
     local pause=$work/pause-$name
     rm -f "$pause" "$pause.done"
     echo "== $name: $(basename "$exe"), $mode"
-    WINEPREFIX=$prefix "$wine64" "$(windows_path "$driver")" "$@" \
+    # The driver's own waits are bounded; this bounds the whole run all the
+    # same, so that the cleanup above always runs.
+    WINEPREFIX=$prefix timeout --kill-after=10 900 "$wine64" "$(windows_path "$driver")" "$@" \
         "$(windows_path "$exe")" "$(windows_path "$data")" >"$work/drive-$name.log" 2>&1 &
     local drive=$!
     if [[ " $* " = *" --pause-file "* ]]; then
