@@ -197,6 +197,13 @@ void TestBatch::parsesPuzzleLines_data()
     QTest::newRow("control character shown as its code") << dots.left(80) + u'\t' << true << "error: character 81: '\\u0009' is not a cell (1–9, or . 0 - for an empty one)";
     QTest::newRow("blank inside, even pasting") << dots.left(40) + u' ' + dots.mid(41) << true << "error: character 41: ' ' is not a cell (1–9, or . 0 - for an empty one)";
     QTest::newRow("no-break space, even pasting") << dots.left(40) + QChar(0x00A0) + dots.mid(41) << true << QStringLiteral("error: character 41: '\u00A0' is not a cell (1–9, or . 0 - for an empty one)");
+    // What can be shown is Unicode 15.0's, the program's own: a character new
+    // in it (U+1FAE8) is shown and pasted as any other; an unassigned code
+    // point and private use are given as their codes and never pasted.
+    QTest::newRow("Unicode 15.0 shown as it is") << dots.left(80) + QStringLiteral("\U0001FAE8") << false << "error: character 81: '\U0001FAE8' is not a cell (1–9, or . 0 - for an empty one)";
+    QTest::newRow("pasted Unicode 15.0") << QStringLiteral("\U0001FAE8") + dots.mid(1) << true << QStringLiteral("\U0001FAE8") + QString(80, u'|');
+    QTest::newRow("unassigned, even pasting") << dots.left(80) + QChar(0x0378) << true << "error: character 81: '\\u0378' is not a cell (1–9, or . 0 - for an empty one)";
+    QTest::newRow("private use, even pasting") << dots.left(80) + QChar(0xE000) << true << "error: character 81: '\\ue000' is not a cell (1–9, or . 0 - for an empty one)";
     // clang-format on
 }
 

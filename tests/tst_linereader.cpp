@@ -1,6 +1,7 @@
 // The line reader on devices that give their input in pieces, with pauses:
 // a process's output and a socket. A read that gives nothing is not their
-// end; their end is where they say their input has finished.
+// end; their end is where they say their input has finished. And the reader on
+// a byte source of its own terms, as any platform gives one, step by step.
 
 #include "board/linereader.h"
 #include "startup/devicesource.h"
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -47,6 +50,48 @@ QStringList readAll(QIODevice *device, int *notYet)
     return lines;
 }
 
+// A byte source that plays a script: each step a piece of bytes (given in
+// reads of at most the size asked), "~" nothing come yet (waited through by
+// a wait, not by a read), "|" the end, "!" a failure, "?" nothing come yet
+// and a source that cannot wait.
+class ScriptedSource : public ByteSource
+{
+public:
+    explicit ScriptedSource(QList<QByteArray> steps) : m_steps(std::move(steps)) {}
+
+    std::ptrdiff_t read(char *data, std::size_t size) override
+    {
+        if (m_steps.isEmpty() || m_steps.first() == "|" || m_steps.first() == "~" ||
+            m_steps.first() == "?")
+            return 0;
+        if (m_steps.first() == "!")
+            return -1;
+        QByteArray &piece = m_steps.first();
+        const qsizetype given = std::min(piece.size(), qsizetype(size));
+        std::memcpy(data, piece.constData(), size_t(given));
+        piece.remove(0, given);
+        if (piece.isEmpty())
+            m_steps.removeFirst();
+        return given;
+    }
+    bool moreMayCome() const override { return !m_steps.isEmpty() && m_steps.first() != "|"; }
+    bool waitForMore(int msecs) override
+    {
+        const bool nothing =
+            !m_steps.isEmpty() && (m_steps.first() == "~" || m_steps.first() == "?");
+        if (!nothing)
+            return true;
+        if (msecs == 0 || m_steps.first() == "?")
+            return false;
+        m_steps.removeFirst();
+        return true;
+    }
+    String errorString() const override { return u"the script says so"; }
+
+private:
+    QList<QByteArray> m_steps;
+};
+
 } // namespace
 
 class TestLineReader : public QObject
@@ -56,6 +101,8 @@ class TestLineReader : public QObject
 private slots:
     void readsAProcessToItsEnd();
     void readsASocketToItsEnd();
+    void readsASourceStepByStep_data();
+    void readsASourceStepByStep();
 };
 
 // A process that writes its lines with pauses between them: every line, not
@@ -100,6 +147,63 @@ void TestLineReader::readsASocketToItsEnd()
     writer.join();
     QCOMPARE(lines, expectedLines);
     QVERIFY(notYet > 0);
+}
+
+void TestLineReader::readsASourceStepByStep_data()
+{
+    // The steps of the source, and what the reader gives, asked without
+    // waiting and, after "not yet", waiting (through every pause to the next
+    // line): each line, "not yet", "too long:" and what is kept of the line,
+    // "failed", "end". Lines of at most 4 bytes.
+    QTest::addColumn<QList<QByteArray>>("steps");
+    QTest::addColumn<QStringList>("given");
+    // clang-format off
+    QTest::newRow("lines, a pause, the end")  << QList<QByteArray>{"ab\ncd", "~", "\n", "|"} << QStringList{"ab", "not yet", "cd", "end"};
+    QTest::newRow("the last line unended")    << QList<QByteArray>{"ab\nc", "|"} << QStringList{"ab", "c", "end"};
+    QTest::newRow("nothing at all")           << QList<QByteArray>{"|"} << QStringList{"end"};
+    QTest::newRow("a line in pieces")         << QList<QByteArray>{"a", "~", "b", "~", "c\n", "|"} << QStringList{"not yet", "abc", "end"};
+    QTest::newRow("too long, told at once")   << QList<QByteArray>{"abcde", "~", "fg\nxy\n", "|"} << QStringList{"too long: abcd", "not yet", "xy", "end"};
+    QTest::newRow("too long to its end")      << QList<QByteArray>{"abcdefgh", "|"} << QStringList{"too long: abcd", "end"};
+    QTest::newRow("four bytes are a line")    << QList<QByteArray>{"abcd\n", "|"} << QStringList{"abcd", "end"};
+    QTest::newRow("a failure after a line")   << QList<QByteArray>{"ab\ncd", "!"} << QStringList{"ab", "failed"};
+    QTest::newRow("a source that cannot wait") << QList<QByteArray>{"ab\ncd", "?"} << QStringList{"ab", "not yet", "cd", "end"};
+    // clang-format on
+}
+
+void TestLineReader::readsASourceStepByStep()
+{
+    QFETCH(QList<QByteArray>, steps);
+    QFETCH(QStringList, given);
+    ScriptedSource source(steps);
+    LineReader reader(source, 4);
+    QStringList got;
+    std::string line;
+    bool wait = false;
+    while (got.size() < given.size() + 2) {
+        const LineReader::Result result = reader.next(&line, wait);
+        wait = result == LineReader::Result::NotYet;
+        switch (result) {
+        case LineReader::Result::Line:
+            got << QString::fromStdString(line);
+            continue;
+        case LineReader::Result::TooLong:
+            got << QStringLiteral("too long: ") + QString::fromStdString(line);
+            continue;
+        case LineReader::Result::NotYet:
+            got << QStringLiteral("not yet");
+            continue;
+        case LineReader::Result::Failed:
+            got << QStringLiteral("failed");
+            break;
+        case LineReader::Result::End:
+            got << QStringLiteral("end");
+            break;
+        }
+        break;
+    }
+    QCOMPARE(got, given);
+    if (given.constLast() == u"failed")
+        QCOMPARE(reader.errorString(), u"the script says so");
 }
 
 VAKKENWERK_TEST_MAIN(TestLineReader)

@@ -132,6 +132,17 @@ LRESULT Form::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            // Return, which the dialog manager hands the window as IDOK where
+            // no button is the default: the focused button takes it as a
+            // click, as the class library's buttons do.
+            const HWND focus = GetFocus();
+            if (focus && GetParent(focus) == m_content &&
+                dynamic_cast<Button *>(
+                    reinterpret_cast<Child *>(GetWindowLongPtrW(focus, GWLP_USERDATA))))
+                command(focus, BN_CLICKED);
+            return 0;
+        }
         command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
     case WM_HSCROLL:
@@ -283,7 +294,13 @@ void Form::SetIcon(const TIcon &icon)
     if (!made)
         return;
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
-    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+    // The title bar's small icon: the program's own icon resource (the first,
+    // 1) at that size where it has one, rather than the icon scaled down,
+    // which would drop lines of a one-pixel grid.
+    HICON small = static_cast<HICON>(LoadImageW(m_application.Instance(), MAKEINTRESOURCEW(1),
+                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : made));
     if (m_icon)
         DestroyIcon(m_icon);
     m_icon = made;

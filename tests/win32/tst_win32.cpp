@@ -5,10 +5,15 @@
 // scrolling and the keyboard order. Run under wine: `tst_win32.exe` checks and
 // exits (status 1 on a failure); `tst_win32.exe --show` then shows the
 // window until it is closed.
+#include "app/win32/commandline.h"
+#include "app/win32/controlids.h"
+#include "board/puzzletext.h"
 #include "platform/win32/application.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/form.h"
 #include "platform/win32/widestring.h"
+#include "window/icon.h"
+#include "window/layout.h"
 
 #include <cstdio>
 #include <string>
@@ -48,47 +53,6 @@ void checkText(const String &got, const String &expected, const std::string &wha
     check(got == expected, what + ": " + shown(got) + ", expected " + shown(expected));
 }
 
-int controlId(StringView name)
-{
-    auto numbered = [&](StringView stem) {
-        if (name.size() <= stem.size() || name.substr(0, stem.size()) != stem)
-            return 0;
-        int n = 0;
-        for (Char c : name.substr(stem.size())) {
-            if (c < u'0' || c > u'9')
-                return 0;
-            n = 10 * n + (c - u'0');
-        }
-        return n;
-    };
-    if (const int n = numbered(u"Edit"))
-        return 1000 + n;
-    if (const int n = numbered(u"CheckBox"))
-        return 10000 + n;
-    if (name == u"startknop")
-        return 101;
-    if (name == u"stopknop")
-        return 102;
-    if (name == u"opnieuwknop")
-        return 103;
-    if (name == u"emailadres")
-        return 104;
-    return 0;
-}
-
-TBounds cell(int R, int C)
-{
-    return {8 + 32 * (C - 1), 24 + 32 * (R - 1), 25, 28};
-}
-TBounds doneFlag(int R, int C)
-{
-    return {72 + 16 * (C - 1) + 8 * ((C - 1) / 3), 360 + 16 * (R - 1) + 8 * ((R - 1) / 3), 17, 17};
-}
-TBounds candidate(int P, int Q)
-{
-    return {304 + 16 * (Q - 1) + 8 * ((Q - 1) / 3), 24 + 16 * (P - 1) + 8 * ((P - 1) / 3), 17, 17};
-}
-
 // The window as the program lays it out, with a key filter, a start button
 // that counts its clicks and a close that can be refused.
 class StandIn : public TForm
@@ -96,25 +60,21 @@ class StandIn : public TForm
 public:
     StandIn() : TForm(u"hoofdblad")
     {
+        using namespace layout;
         Peer().SetCaption(u"Vakkenwerk");
-        TIcon icon{32, 32, std::vector<std::uint32_t>(32 * 32, 0xFFFFFFFF)};
-        for (int i = 0; i < 32; ++i)
-            for (int line : {1, 11, 21, 31})
-                icon.Pixels[std::size_t(i) * 32 + line] = 0xFF000000;
-        Peer().SetIcon(icon);
-        Peer().SetFont({u"MS Sans Serif", -11});
-        Peer().SetPosition(189, 113);
+        Peer().SetIcon(vakkenwerkIcon());
+        Peer().SetFont(windowFont());
+        Peer().SetPosition(windowLeft, windowTop);
         for (int P = 1; P <= 27; ++P)
             for (int Q = 1; Q <= 27; ++Q)
                 CreateCheckBox(u"CheckBox" + IntToStr(100 * P + Q), candidate(P, Q))
                     ->SetEnabled(false);
-        TPanel *cells =
-            CreatePanel(cell(1, 1) | cell(9, 9), TPanelKind::Controls, {u"MS Sans Serif", -16});
+        TPanel *cells = CreatePanel(cell(1, 1) | cell(9, 9), TPanelKind::Controls, cellFont());
         for (int R = 1; R <= 9; ++R) {
             for (int C = 1; C <= 9; ++C) {
                 TEdit *edit = CreateEdit(u"Edit" + IntToStr(9 * (R - 1) + C), cell(R, C), cells);
                 edit->SetMaxLength(1);
-                edit->SetColor(((R - 1) / 3 + (C - 1) / 3) % 2 == 0 ? clMoneyGreen : clWhite);
+                edit->SetColor(cellColor(R, C));
                 edit->OnKeyPress = [](TObject *, Char &key) {
                     if (key != 8 && (key < u'1' || key > u'9'))
                         key = 0;
@@ -122,17 +82,17 @@ public:
                 edit->OnChange = [this](TObject *) { ++changes; };
             }
         }
-        start = CreateButton(u"startknop", {16, 320, 75, 25}, u"starten");
+        start = CreateButton(u"startknop", startknop, u"starten");
         start->OnClick = [this](TObject *) { ++clicks; };
-        TButton *stop = CreateButton(u"stopknop", {112, 320, 75, 25}, u"Stoppen");
+        TButton *stop = CreateButton(u"stopknop", stopknop, u"Stoppen");
         stop->OnClick = [this](TObject *) { Close(); };
         for (int R = 1; R <= 9; ++R)
             for (int C = 1; C <= 9; ++C)
                 CreateCheckBox(u"CheckBox" + IntToStr(9 * (R - 1) + C), doneFlag(R, C))
                     ->SetEnabled(false);
-        CreateButton(u"opnieuwknop", {208, 320, 75, 25}, u"opnieuw");
-        CreateLabel(u"emailadres", {48, 8, 173, 13}, u"vakkenwerk@example.org", clRed);
-        Peer().FixLayout(294, 351);
+        CreateButton(u"opnieuwknop", opnieuwknop, u"opnieuw");
+        CreateLabel(u"emailadres", layout::emailadres, u"vakkenwerk@example.org", clRed);
+        Peer().FixLayout(clientWidth, clientHeight);
         edit(1)->SetFocus();
     }
 
@@ -210,6 +170,48 @@ void checkFrame(const StandIn &form, HWND window)
           "content " + std::to_string(whole.right) + " x " + std::to_string(whole.bottom));
     check(SendMessageW(handleOf(form.edit(1)), EM_GETLIMITTEXT, 0, 0) == 1, "one character");
     check(GetFocus() == handleOf(form.edit(1)), "the focus in Edit1");
+}
+
+// The window's icons, read back pixel by pixel: the window's 32 x 32 icon
+// (SetIcon) and the title bar's 16 x 16 one, from the program's icon resource.
+void checkIcons(HWND window)
+{
+    const struct
+    {
+        WPARAM which;
+        TIcon expected;
+    } icons[] = {{ICON_BIG, vakkenwerkIcon()}, {ICON_SMALL, desktopIcon(16)}};
+    for (const auto &icon : icons) {
+        const std::string what = icon.which == ICON_BIG ? "the big icon" : "the small icon";
+        auto handle = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, icon.which, 0));
+        ICONINFO info{};
+        if (!handle || !GetIconInfo(handle, &info)) {
+            check(false, what + ": none");
+            continue;
+        }
+        const int size = icon.expected.Width;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        std::vector<std::uint32_t> pixels(std::size_t(size) * std::size_t(size));
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = size;
+        format.bmiHeader.biHeight = -size;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        HDC dc = GetDC(nullptr);
+        GetDIBits(dc, info.hbmColor, 0, UINT(size), pixels.data(), &format, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        int wrong = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            wrong += (pixels[i] & 0xFFFFFF) != (icon.expected.Pixels[i] & 0xFFFFFF);
+        check(bitmap.bmWidth == size && wrong == 0, what + ": " + std::to_string(bitmap.bmWidth) +
+                                                        " pixels wide, " + std::to_string(wrong) +
+                                                        " pixels differ");
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 }
 
 void checkTyping(StandIn &form)
@@ -357,6 +359,31 @@ void checkHold(StandIn &form)
         check(GetFocus() == handle, "Tab during a run moved the focus");
         form.keepOpen = false;
     }
+    // A run disables the button that started it, which loses the focus; the
+    // focus is back on it once the run is over.
+    form.start->SetFocus();
+    {
+        RunHold hold;
+        form.start->SetEnabled(false);
+        form.start->SetEnabled(true);
+    }
+    check(GetFocus() == button, "the focus back on the button after the run");
+
+    // Return on the focused button clicks it (the dialog manager's key), and
+    // so do Space and the button's own BM_CLICK.
+    const HWND window = static_cast<win32::Form &>(form.Peer()).Handle();
+    MSG enter{button, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageW(window, &enter);
+    check(form.clicks == clicks + 1, "Return on the focused button");
+    SendMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(button, WM_KEYUP, VK_SPACE, 0);
+    check(form.clicks == clicks + 2, "Space on the focused button");
+    form.edit(5)->SetFocus();
+    MSG enterInCell{handleOf(form.edit(5)), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageW(window, &enterInCell);
+    check(form.clicks == clicks + 2, "Return in a cell clicked a button");
+    form.clicks = clicks;
+
     SendMessageW(button, BM_CLICK, 0, 0);
     check(form.clicks == clicks + 1, "a click after the run");
     form.start->Click();
@@ -441,6 +468,77 @@ void checkKeyboardOrder(StandIn &form)
     check(GetDlgCtrlID(GetFocus()) == 1001, "and back to Edit1");
 }
 
+// The program's command line: a puzzle line, a file in any of the readers'
+// forms, and what stops the program before its window opens.
+void checkCommandLine()
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const String temp = win32::fromWide(folder);
+    auto file = [&](const char *name, const std::string &content) {
+        const String path = temp + FromUtf8(name);
+        HANDLE handle = CreateFileW(win32::wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(handle, content.data(), DWORD(content.size()), &written, nullptr);
+        CloseHandle(handle);
+        return path;
+    };
+    const std::string line(VAKKENWERK_EXAMPLE_PUZZLE);
+    std::string grid;
+    for (int row = 0; row < 9; ++row)
+        grid += line.substr(std::size_t(row) * 9, 9) + "\r\n";
+    const String lineFile = file("vakkenwerk-line.txt", "# a comment\n" + line + "\n");
+    const String gridFile = file("vakkenwerk-grid.txt", grid);
+    const String wordsFile = file("vakkenwerk-words.txt", "hello there\n");
+    const String emptyFile = file("vakkenwerk-empty.txt", "");
+    const String tooLong = file("vakkenwerk-long.txt", std::string(6000, '1') + "\n" + line);
+    file("112233", line + "\n"); // a file named as a puzzle line might begin
+    SetCurrentDirectoryW(folder);
+    const String puzzle = FromUtf8(line);
+    const String clashing = u"77" + puzzle.substr(2);
+    const struct
+    {
+        std::vector<String> arguments;
+        bool givens;
+        String error; // the start of it
+    } cases[] = {
+        {{}, false, u""},
+        {{puzzle}, true, u""},
+        {{lineFile}, true, u""},
+        {{gridFile}, true, u""},
+        {{u"112233"}, true, u""},
+        {{clashing}, true, u""},
+        {{u"12345678x"}, false, u"cannot read '12345678x': "},
+        {{puzzle.substr(0, 80) + u"x"}, false, u"the argument names no file and is no puzzle: "},
+        {{wordsFile}, false, u"'" + wordsFile + u"' holds no puzzle at line 1: "},
+        {{emptyFile}, false, u"'" + emptyFile + u"' holds no puzzle"},
+        {{tooLong}, false, u"'" + tooLong + u"' holds no puzzle at line 1: "},
+        {{temp}, false, u"cannot read '" + temp + u"': a folder"},
+        {{puzzle, puzzle}, false, u"one PUZZLE at most"},
+    };
+    for (const auto &c : cases) {
+        const commandline::Start start = commandline::read(c.arguments);
+        const std::string what =
+            "the command line " + (c.arguments.empty() ? std::string("()") : shown(c.arguments[0]));
+        check(start.givens.has_value() == c.givens, what + ": givens");
+        if (start.givens) {
+            String unused;
+            check(*start.givens ==
+                      *board::parsePuzzle(c.arguments[0] == clashing ? clashing : puzzle, false,
+                                          &unused),
+                  what + ": the cells");
+        }
+        check(start.error.substr(0, c.error.size()) == c.error &&
+                  start.error.empty() == c.error.empty(),
+              what + ": " + shown(start.error));
+    }
+    const commandline::Start clash = commandline::read({clashing});
+    check(!clash.notes.empty() && clash.notes[0].find(u"r1c1 and r1c2 both hold 7") == 0,
+          "the contradiction named: " +
+              (clash.notes.empty() ? std::string() : shown(clash.notes[0])));
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
@@ -453,12 +551,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     app.ProcessMessages();
 
     checkFrame(form, static_cast<win32::Form &>(form.Peer()).Handle());
+    checkIcons(static_cast<win32::Form &>(form.Peer()).Handle());
     checkTyping(form);
     checkArriving(form);
     checkHold(form);
     checkCheckBoxes(form);
     checkScrolling(form);
     checkKeyboardOrder(form);
+    checkCommandLine();
     std::printf("tst_win32: %d checks, %d failed\n", checks, failures);
     std::fflush(stdout);
 

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Cross-builds the wine tests' Windows programs for one architecture with
-# MinGW-w64: the driver and the harness's stand-in (tests/wine).
+# Cross-builds the Windows program and the wine tests' driver for one
+# architecture with MinGW-w64, through its preset (build/windows-x64 or
+# build/windows-i686 in the source tree).
 #
-#   build_windows.sh ARCH SOURCE_DIR BUILD_DIR     (ARCH: x86_64 or i686)
+#   build_windows.sh PRESET SOURCE_DIR     (PRESET: windows-x64 or windows-i686)
 #
 # Exits 77, skipped, where the cross compiler is missing, or 1 when
 # VAKKENWERK_NO_SKIP is set.
 set -euo pipefail
-arch=$1 source=$2 build=$3
-compiler=$arch-w64-mingw32-g++-posix
-if ! command -v "$compiler" >/dev/null || ! command -v "$arch-w64-mingw32-windres" >/dev/null; then
-    message="$compiler is not installed (g++-mingw-w64-${arch//_/-}; ./test.sh installs it)"
+preset=$1 source=$2
+case $preset in
+windows-x64) triplet=x86_64-w64-mingw32 package=g++-mingw-w64-x86-64 ;;
+windows-i686) triplet=i686-w64-mingw32 package=g++-mingw-w64-i686 ;;
+*) echo "build_windows.sh: unknown preset $preset" >&2; exit 2 ;;
+esac
+if ! command -v "$triplet-g++-posix" >/dev/null || ! command -v "$triplet-windres" >/dev/null; then
+    message="$triplet-g++-posix is not installed ($package; ./test.sh installs it)"
     if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
         echo "FAIL: $message" >&2
         exit 1
@@ -18,6 +23,7 @@ if ! command -v "$compiler" >/dev/null || ! command -v "$arch-w64-mingw32-windre
     echo "SKIP: $message"
     exit 77
 fi
-cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows \
-    -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_RC_COMPILER="$arch-w64-mingw32-windres"
-cmake --build "$build" -j 4
+cd "$source"
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" \
+    --target vakkenwerk vakkenwerk-drive

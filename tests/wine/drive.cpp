@@ -5,18 +5,19 @@
 // window against its layout, the key filter, the runs of the test boards, the
 // error report and the reset, and the executable's version record and icon.
 //
-//   vakkenwerk-drive [--stand-in] [--pause-file PATH] PROGRAM.exe DATA_DIR
+//   vakkenwerk-drive [--pause-file PATH] PROGRAM.exe DATA_DIR
 //
-// --stand-in: PROGRAM is the harness's stand-in, which has the window, its
-// controls, the key filter, the icon and the version record, but no solver and
-// no error report; the cases that need those are not run.
+// DATA_DIR holds the tests' boards (worked-example.txt, qqwing.csv).
 // --pause-file PATH: after the worked example's run, writes PATH and waits
 // (at most a minute) until PATH.done exists, so that a screenshot can be taken.
 //
 // One line a failed check ("FAIL case: what"), a summary at the end; the exit
 // status is 0 when every check passed.
+#include "window/icon.h"
+
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -813,8 +814,9 @@ void checkVersionRecord(const std::wstring &exe)
     }
 }
 
-// The file's icon at 32 x 32: fully opaque, white, with black lines at
-// x = 1, 11, 21, 31 and y = 0, 11, 21, 31.
+// The file's icon at 32 x 32: the core's icon, fully opaque, white, with black
+// lines at x = 1, 11, 21, 31 and y = 0, 11, 21, 31; the column x = 0 stays
+// white.
 void checkIcon(const std::wstring &exe)
 {
     currentCase = "icon";
@@ -840,22 +842,33 @@ void checkIcon(const std::wstring &exe)
         GetDIBits(dc, info.hbmColor, 0, 32, color.data(), &format, DIB_RGB_COLORS);
         GetDIBits(dc, info.hbmMask, 0, 32, mask.data(), &format, DIB_RGB_COLORS);
         ReleaseDC(nullptr, dc);
-        int wrong = 0;
-        std::string first;
+        // The pixels against the core's icon, which the window shows too, and
+        // against the grid as the layout describes it.
+        const TIcon core = vakkenwerkIcon();
+        check(core.Width == 32 && core.Height == 32 && core.Pixels.size() == 32 * 32,
+              "the core's icon is not 32 x 32");
+        int unlikeCore = 0, unlikeGrid = 0;
+        std::string firstUnlikeCore, firstUnlikeGrid;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                const bool black = x == 1 || x == 11 || x == 21 || x == 31 || y == 0 || y == 11 ||
-                                   y == 21 || y == 31;
-                const DWORD pixel = color[static_cast<size_t>(y * 32 + x)] & 0xFFFFFF;
-                const DWORD alpha = color[static_cast<size_t>(y * 32 + x)] >> 24;
-                const bool opaque = (mask[static_cast<size_t>(y * 32 + x)] & 0xFFFFFF) == 0 &&
-                                    (alpha == 0xFF || alpha == 0);
-                if (pixel != (black ? 0u : 0xFFFFFFu) || !opaque) {
-                    if (wrong++ == 0)
-                        first = "pixel " + str(x) + "," + str(y);
-                }
+                const size_t i = static_cast<size_t>(y * 32 + x);
+                // A 32-bit icon's own alpha, or a mask's (0 opaque) where its
+                // alpha is all 0.
+                const DWORD alpha = color[i] >> 24;
+                const bool opaque = (mask[i] & 0xFFFFFF) == 0 && (alpha == 0xFF || alpha == 0);
+                const std::uint32_t pixel = (color[i] & 0xFFFFFF) | (opaque ? 0xFF000000u : 0u);
+                const std::string where = "pixel " + str(x) + "," + str(y);
+                if (i < core.Pixels.size() && pixel != core.Pixels[i] && unlikeCore++ == 0)
+                    firstUnlikeCore = where;
+                const bool black = x != 0 && (x == 1 || x == 11 || x == 21 || x == 31 || y == 0 ||
+                                              y == 11 || y == 21 || y == 31);
+                if (pixel != (black ? 0xFF000000u : 0xFFFFFFFFu) && unlikeGrid++ == 0)
+                    firstUnlikeGrid = where;
             }
-        check(wrong == 0, str(wrong) + " pixels differ from the icon's grid, the first " + first);
+        check(unlikeCore == 0, str(unlikeCore) + " pixels differ from the core's icon, the first " +
+                                   firstUnlikeCore);
+        check(unlikeGrid == 0, str(unlikeGrid) + " pixels differ from the icon's grid, the first " +
+                                   firstUnlikeGrid);
     }
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
@@ -866,22 +879,17 @@ void checkIcon(const std::wstring &exe)
 
 int wmain(int argc, wchar_t **argv)
 {
-    bool standIn = false;
     std::wstring pauseFile;
     std::vector<std::wstring> positional;
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
-        if (argument == L"--stand-in")
-            standIn = true;
-        else if (argument == L"--pause-file" && i + 1 < argc)
+        if (argument == L"--pause-file" && i + 1 < argc)
             pauseFile = argv[++i];
         else
             positional.push_back(argument);
     }
     if (positional.size() != 2) {
-        std::fprintf(
-            stderr,
-            "usage: vakkenwerk-drive [--stand-in] [--pause-file PATH] PROGRAM.exe DATA_DIR\n");
+        std::fprintf(stderr, "usage: vakkenwerk-drive [--pause-file PATH] PROGRAM.exe DATA_DIR\n");
         return 2;
     }
     const std::wstring exe = positional[0];
@@ -905,22 +913,18 @@ int wmain(int argc, wchar_t **argv)
             checkColours(program);
             checkScrolling(program);
             checkKeyFilter(program);
-            if (standIn)
-                pauseForScreenshot(pauseFile);
-            else {
-                checkPaste(program);
-                checkWorkedExample(program, example, pauseFile);
-                checkClickDuringRun(program, example);
-                checkErrorReport(program);
-                checkBoards(program, boards);
-                // "Stoppen" ends the program at once, with digits in the grid.
-                program.enter(example.at("puzzle"));
-            }
+            checkPaste(program);
+            checkWorkedExample(program, example, pauseFile);
+            checkClickDuringRun(program, example);
+            checkErrorReport(program);
+            checkBoards(program, boards);
+            // "Stoppen" ends the program at once, with digits in the grid.
+            program.enter(example.at("puzzle"));
             currentCase = "Stoppen";
             checkEqual(program.stop(), DWORD(0), "exit status");
         }
     }
-    if (!standIn) {
+    {
         // A puzzle line on the command line opens the window with it.
         Program program;
         currentCase = "puzzle argument";
@@ -930,10 +934,6 @@ int wmain(int argc, wchar_t **argv)
         }
     }
     const double seconds = double(GetTickCount64() - begin) / 1000.0;
-    if (standIn)
-        std::printf(
-            "vakkenwerk-drive: the stand-in has no solver: the pastes, the worked example, "
-            "the boards, the error report, the reset and the puzzle argument were not run\n");
     std::printf("vakkenwerk-drive: %d checks, %d failed, in %.1f s\n", checks, failures, seconds);
     return failures == 0 ? 0 : 1;
 }
