@@ -132,6 +132,17 @@ LRESULT Form::windowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            // Return, which the dialog manager hands the window as IDOK where
+            // no button is the default: the focused button takes it as a
+            // click, as the class library's buttons do.
+            const HWND focus = GetFocus();
+            if (focus && GetParent(focus) == m_content &&
+                dynamic_cast<Button *>(
+                    reinterpret_cast<Child *>(GetWindowLongPtrW(focus, GWLP_USERDATA))))
+                command(focus, BN_CLICKED);
+            return 0;
+        }
         command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
     case WM_HSCROLL:

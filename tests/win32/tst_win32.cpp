@@ -369,6 +369,21 @@ void checkHold(StandIn &form)
     }
     check(GetFocus() == button, "the focus back on the button after the run");
 
+    // Return on the focused button clicks it (the dialog manager's key), and
+    // so do Space and the button's own BM_CLICK.
+    const HWND window = static_cast<win32::Form &>(form.Peer()).Handle();
+    MSG enter{button, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageW(window, &enter);
+    check(form.clicks == clicks + 1, "Return on the focused button");
+    SendMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(button, WM_KEYUP, VK_SPACE, 0);
+    check(form.clicks == clicks + 2, "Space on the focused button");
+    form.edit(5)->SetFocus();
+    MSG enterInCell{handleOf(form.edit(5)), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageW(window, &enterInCell);
+    check(form.clicks == clicks + 2, "Return in a cell clicked a button");
+    form.clicks = clicks;
+
     SendMessageW(button, BM_CLICK, 0, 0);
     check(form.clicks == clicks + 1, "a click after the run");
     form.start->Click();
