@@ -249,6 +249,11 @@ public:
     {
         waitFor([this] { return IsWindowEnabled(control(startId)) != FALSE; }, patience);
         send(window_, WM_NULL);
+        // The run's inputs are back before its last look at pending messages,
+        // which still holds the window (and drops a click sent meanwhile); a
+        // moment later its handler has returned.
+        Sleep(300);
+        send(window_, WM_NULL);
     }
 
 private:
@@ -674,8 +679,9 @@ void checkClickDuringRun(const Program &program, const std::map<std::string, std
     PostMessageW(program.control(startId), BM_CLICK, 0, 0);
     PostMessageW(program.control(resetId), BM_CLICK, 0, 0);
     PostMessageW(program.control(startId), BM_CLICK, 0, 0);
-    program.settle();
-    Sleep(200);
+    // The run has been once its last cell is filled; a slow program may not
+    // have begun it yet when the clicks are posted.
+    waitFor([&program] { return !program.cell(81).empty(); }, patience);
     program.settle();
     checkEqual(program.cells(), example.at("solution"), "cells after the run");
     program.click(resetId);
@@ -720,6 +726,8 @@ void checkErrorReport(const Program &program)
     program.click(resetId);
     program.type(1, L'5');
     paste(program, 3, L"x");
+    if (!checkText(program.cell(3), L"x", "the pasted letter"))
+        return;
     PostMessageW(program.control(startId), BM_CLICK, 0, 0);
     Box box;
     box.process = program.processId();
