@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-// The application of the program's tools: started as the program starts, and
-// headless (Qt's offscreen platform) unless QT_QPA_PLATFORM says otherwise.
+// The application of the program's tools that show the window of Qt's widgets
+// (the screenshots, the benchmarks, the batch companion's --shown): started as
+// the program starts, on Qt's offscreen platform unless QT_QPA_PLATFORM says
+// otherwise. (The headless platform, platform/headless, needs none of it: see
+// CoreApplication below.)
 class HeadlessApplication : public QApplication
 {
 public:
