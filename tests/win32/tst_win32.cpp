@@ -497,7 +497,10 @@ BOOL CALLBACK readBox(HWND child, LPARAM found)
     GetClassNameW(child, kind, 16);
     if (std::wstring(kind) == L"Static") {
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            box->errorIcon = true;
+            box->errorIcon = box->errorIcon ||
+                             (IsWindowVisible(child) &&
+                              reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) ==
+                                  LoadIconW(nullptr, IDI_ERROR));
         else if (box->text.empty())
             box->text = win32::windowText(child);
     }
