@@ -28,12 +28,6 @@ public:
     explicit QtForm(TForm &form);
     ~QtForm() override;
 
-    // The TForm this window shows.
-    TForm &form() const { return m_form; }
-
-    // The peer of `form`, and the window a control of the platform's is on.
-    static QtForm &of(const TForm &form) { return static_cast<QtForm &>(form.Peer()); }
-
     // What places the window on the screen (the scroll bars still reach every
     // control of a window made smaller there).
     WindowPlacement *placement() const { return m_placement; }

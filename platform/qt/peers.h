@@ -18,7 +18,7 @@
 
 inline QtForm &qtOf(const TForm &form)
 {
-    return QtForm::of(form);
+    return static_cast<QtForm &>(form.Peer());
 }
 inline QtEdit *qtOf(TEdit *edit)
 {
