@@ -247,7 +247,7 @@ private:
 
 QtEdit::QtEdit(QWidget *parent, String name) : QLineEdit(parent), TEdit(std::move(name))
 {
-    setObjectName(QString::fromStdU16String(Name()));
+    setObjectName(qString(Name()));
     static const bool accessible = [] {
         QAccessible::installFactory(&EditAccessible::factory);
         return true;
@@ -302,7 +302,7 @@ void QtEdit::SetAccessibleName(StringView name)
 
 String QtEdit::AccessibleDescription() const
 {
-    return accessibleDescription().toStdU16String();
+    return fromQString(accessibleDescription());
 }
 
 void QtEdit::SetAccessibleDescription(StringView description)

@@ -46,7 +46,7 @@ inline QObject *qtOf(TComponent *component)
 // nullptr: for Qt code, which has names as Qt's strings.
 inline QObject *qtFind(const TForm &form, QStringView name)
 {
-    return qtOf(form.FindComponent(StringView(name.utf16(), size_t(name.size()))));
+    return qtOf(form.FindComponent(stringView(name)));
 }
 inline QObject *qtFind(const TForm &form, const ComponentName &name)
 {
