@@ -15,8 +15,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <utility>
 
 namespace {
 

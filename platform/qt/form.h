@@ -2,17 +2,15 @@
 
 #include "classlib/forms.h"
 
-class QtCheckBoxPanel;
-class WindowPlacement;
-
 #include <QAccessible>
 #include <QFont>
-#include <QScopeGuard>
 #include <QScrollArea>
 
 #include <memory>
-#include <utility>
 #include <vector>
+
+class QtCheckBoxPanel;
+class WindowPlacement;
 
 // A window of the class library on Qt (the peer of a TForm): it scrolls over
 // all of its controls, which sit on one content widget at fixed places in the
