@@ -1,8 +1,8 @@
 #include "platform/qt/button.h"
 
+#include "classlib/forms.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qtypes.h"
-#include "classlib/forms.h"
 
 #include <QKeyEvent>
 

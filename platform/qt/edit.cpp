@@ -1,10 +1,10 @@
 #include "platform/qt/edit.h"
 
+#include "classlib/forms.h"
 #include "platform/qt/application.h"
 #include "platform/qt/characters.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qtypes.h"
-#include "classlib/forms.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
