@@ -383,8 +383,9 @@ QtEdit::Change QtEdit::changeKept(const QString &before, const QString &after, i
     // that arrives and is cut to nothing changes nothing, as a key the edit
     // refuses.
     const QString kept = before.left(change.start) + before.mid(change.end);
-    const qsizetype room =
-        m_maxLength == 0 ? inserted.size() : m_maxLength - characters(kept).size();
+    const qsizetype room = m_maxLength == 0
+                               ? inserted.size()
+                               : m_maxLength - qsizetype(characterCount(stringView(kept)));
     change.inserted = admissible(inserted, room);
     if (change.inserted.isEmpty() && !inserted.isEmpty())
         return refused;
