@@ -29,4 +29,9 @@ String groupSpoken(Group group, int number)
     return named(group, number, 1);
 }
 
+String placeSpoken(int row, int column)
+{
+    return groupSpoken(Group::Row, row) + u", " + groupSpoken(Group::Column, column);
+}
+
 } // namespace board

@@ -76,4 +76,7 @@ String groupName(Group group, int number);
 // As a screen reader says it: "rij 3", "kolom 3", "vierkant 3".
 String groupSpoken(Group group, int number);
 
+// Where cell (row, column) is, as a screen reader says it: "rij 3, kolom 5".
+String placeSpoken(int row, int column);
+
 } // namespace board

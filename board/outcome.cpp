@@ -80,8 +80,7 @@ String deadEndText(const DeadEnd &deadEnd)
 String deadEndSpoken(const DeadEnd &deadEnd)
 {
     if (!deadEnd.group)
-        return groupSpoken(Group::Row, deadEnd.row) + u", " +
-               groupSpoken(Group::Column, deadEnd.column) + u" kan geen cijfer meer bevatten";
+        return placeSpoken(deadEnd.row, deadEnd.column) + u" kan geen cijfer meer bevatten";
     return u"geen plaats meer voor " + IntToStr(deadEnd.digit) + u" in " +
            groupSpoken(*deadEnd.group, deadEnd.number);
 }

@@ -79,9 +79,11 @@ private:
     // The first and the last word of the `letters` (2..8) characters at
     // `chars`, as sameLetters compares them: words of four characters (of two
     // where there are fewer than four), with bit 5 of every character set.
-    static std::pair<std::uint64_t, std::uint64_t> wordsOf(const char16_t *chars, std::ptrdiff_t letters);
+    static std::pair<std::uint64_t, std::uint64_t> wordsOf(const char16_t *chars,
+                                                           std::ptrdiff_t letters);
     template <class Word>
-    static std::pair<std::uint64_t, std::uint64_t> headAndTail(const char16_t *chars, std::ptrdiff_t letters);
+    static std::pair<std::uint64_t, std::uint64_t> headAndTail(const char16_t *chars,
+                                                               std::ptrdiff_t letters);
     // The value of the `digits` (1 to maxDigits) characters at `chars`, a
     // decimal number without a leading zero; notANumber for any other text.
     static unsigned numberOf(const char16_t *chars, std::ptrdiff_t digits);
@@ -94,7 +96,7 @@ private:
 
 template <class Word>
 inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::headAndTail(const char16_t *chars,
-                                                               std::ptrdiff_t letters)
+                                                                           std::ptrdiff_t letters)
 {
     constexpr std::ptrdiff_t perWord = sizeof(Word) / sizeof(char16_t);
     constexpr Word smallBits = Word(0x0020002000200020ull);
@@ -105,7 +107,8 @@ inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::headAndTail(const
     return {head | smallBits, tail | smallBits};
 }
 
-inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::wordsOf(const char16_t *chars, std::ptrdiff_t letters)
+inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::wordsOf(const char16_t *chars,
+                                                                       std::ptrdiff_t letters)
 {
     return letters >= 4 ? headAndTail<std::uint64_t>(chars, letters)
                         : headAndTail<std::uint32_t>(chars, letters);

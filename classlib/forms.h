@@ -54,9 +54,9 @@ public:
     // Where the window opens, left and top on the screen.
     virtual void SetPosition(int left, int top) = 0;
 
-    // A panel over `area`, on the window or on `parent`, its controls in
-    // `font` (an empty name: the window's). With `onlyInView`, the platform
-    // may spare it updates while it lies outside the view.
+    // A panel over `area`, on the window, its controls in `font` (an empty
+    // name: the window's). With `onlyInView`, the platform may spare it
+    // updates while it lies outside the view.
     virtual TPanel *CreatePanel(const TBounds &area, TPanelKind kind, const TFont &font,
                                 bool onlyInView) = 0;
     // Controls at `place`, on the window or on `panel`; the keyboard order is

@@ -52,8 +52,6 @@ public:
     DeviceSource(const DeviceSource &) = delete;
     DeviceSource &operator=(const DeviceSource &) = delete;
 
-    QIODevice *device() const { return m_device; }
-
     std::ptrdiff_t read(char *data, std::size_t size) override;
     bool moreMayCome() const override;
     bool waitForMore(int msecs) override;

@@ -8,17 +8,6 @@
 #include "window/icon.h"
 #include "window/layout.h"
 
-namespace {
-
-// Where a cell is, as a screen reader says it: "rij 3, kolom 5".
-String placeOf(int row, int column)
-{
-    return board::groupSpoken(board::Group::Row, row) + u", " +
-           board::groupSpoken(board::Group::Column, column);
-}
-
-} // namespace
-
 Thoofdblad::Thoofdblad() : TForm(u"hoofdblad")
 {
     Peer().SetCaption(u"Vakkenwerk");
@@ -123,7 +112,7 @@ void Thoofdblad::giveAccessibleNames()
     for (int R = 1; R <= 9; ++R) {
         for (int C = 1; C <= 9; ++C) {
             const int n = board::cellNumber(R, C);
-            const String place = placeOf(R, C);
+            const String place = board::placeSpoken(R, C);
             findCell(n);
             currentCell->SetAccessibleName(place);
             findDoneFlag(n);
@@ -240,7 +229,7 @@ String Thoofdblad::placeOfCurrentCell() const
     for (int R = 1; R <= 9; ++R)
         for (int C = 1; C <= 9; ++C)
             if (FindComponent(board::cellName(board::cellNumber(R, C))) == currentCell)
-                return placeOf(R, C);
+                return board::placeSpoken(R, C);
     return String();
 }
 

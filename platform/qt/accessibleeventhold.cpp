@@ -1,9 +1,9 @@
 #include "platform/qt/accessibleeventhold.h"
 
+#include "classlib/forms.h"
 #include "platform/qt/accessiblestates.h"
 #include "platform/qt/checkbox.h"
 #include "platform/qt/checkboxaccessible.h"
-#include "classlib/forms.h"
 
 #include <QAccessibleEvent>
 #include <QWidget>

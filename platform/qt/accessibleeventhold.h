@@ -70,8 +70,8 @@ public:
         AfterUpdates,
         First
     };
-    // Called by RunHold as the first one begins and the last one ends; what
-    // is held is held while RunHold::holding().
+    // Called by QtApplication as the first RunHold begins and the last one
+    // ends; what is held is held while RunHold::holding().
     static void begin();
     static void end(Announcing announcing = Announcing::AfterUpdates);
     // Whether updates are held, or still to be sent on.

@@ -55,7 +55,7 @@ QtApplication::~QtApplication() = default;
 void QtApplication::SetTitle(StringView title)
 {
     TApplication::SetTitle(title);
-    QCoreApplication::setApplicationName(QString::fromStdU16String(Title()));
+    QCoreApplication::setApplicationName(qString(Title()));
 }
 
 void QtApplication::ProcessMessages()
@@ -65,8 +65,8 @@ void QtApplication::ProcessMessages()
 
 void QtApplication::HandleException(const std::exception &error, StringView where)
 {
-    const QString text = QString::fromStdU16String(ErrorReportText(error));
-    const QString caption = QString::fromStdU16String(Title());
+    const QString text = qString(ErrorReportText(error));
+    const QString caption = qString(Title());
     if (m_reporter)
         m_reporter(caption, text);
     else

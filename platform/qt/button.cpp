@@ -1,13 +1,14 @@
 #include "platform/qt/button.h"
 
-#include "platform/qt/application.h"
 #include "classlib/forms.h"
+#include "platform/qt/application.h"
+#include "platform/qt/qtypes.h"
 
 #include <QKeyEvent>
 
 QtButton::QtButton(QWidget *parent, String name) : QPushButton(parent), TButton(std::move(name))
 {
-    setObjectName(QString::fromStdU16String(Name()));
+    setObjectName(qString(Name()));
     // Return is the focused button's, not a default button's. Not
     // setAutoDefault(true), which would also make Return click: the style then
     // draws the button inset within its place, leaving room for a default

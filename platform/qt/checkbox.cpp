@@ -8,7 +8,7 @@ QtCheckBox::QtCheckBox(QtCheckBoxPanel *panel, const QRect &place, String name)
     : QObject(panel), TCheckBox(std::move(name)), m_panel(panel), m_place(place),
       m_index(panel->add(this))
 {
-    setObjectName(QString::fromStdU16String(Name()));
+    setObjectName(qString(Name()));
 }
 
 void QtCheckBox::changeChecked(bool checked)

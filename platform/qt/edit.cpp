@@ -1,10 +1,10 @@
 #include "platform/qt/edit.h"
 
+#include "classlib/forms.h"
 #include "platform/qt/application.h"
 #include "platform/qt/characters.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qtypes.h"
-#include "classlib/forms.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -247,7 +247,7 @@ private:
 
 QtEdit::QtEdit(QWidget *parent, String name) : QLineEdit(parent), TEdit(std::move(name))
 {
-    setObjectName(QString::fromStdU16String(Name()));
+    setObjectName(qString(Name()));
     static const bool accessible = [] {
         QAccessible::installFactory(&EditAccessible::factory);
         return true;
@@ -302,7 +302,7 @@ void QtEdit::SetAccessibleName(StringView name)
 
 String QtEdit::AccessibleDescription() const
 {
-    return accessibleDescription().toStdU16String();
+    return fromQString(accessibleDescription());
 }
 
 void QtEdit::SetAccessibleDescription(StringView description)
@@ -383,8 +383,9 @@ QtEdit::Change QtEdit::changeKept(const QString &before, const QString &after, i
     // that arrives and is cut to nothing changes nothing, as a key the edit
     // refuses.
     const QString kept = before.left(change.start) + before.mid(change.end);
-    const qsizetype room =
-        m_maxLength == 0 ? inserted.size() : m_maxLength - characters(kept).size();
+    const qsizetype room = m_maxLength == 0
+                               ? inserted.size()
+                               : m_maxLength - qsizetype(characterCount(stringView(kept)));
     change.inserted = admissible(inserted, room);
     if (change.inserted.isEmpty() && !inserted.isEmpty())
         return refused;

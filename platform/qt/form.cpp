@@ -15,8 +15,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <utility>
 
 namespace {
 
@@ -27,7 +30,7 @@ QRect qRect(const TBounds &place)
 
 QFont qFont(const TFont &font)
 {
-    QFont made(QString::fromStdU16String(font.Name));
+    QFont made(qString(font.Name));
     made.setStyleHint(QFont::SansSerif);
     made.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
     return made;
@@ -48,7 +51,7 @@ public:
 QtForm::QtForm(TForm &form)
     : QScrollArea(nullptr), m_form(form), m_placement(new WindowPlacement(this))
 {
-    setObjectName(QString::fromStdU16String(form.Name()));
+    setObjectName(qString(form.Name()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

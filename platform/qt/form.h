@@ -2,17 +2,15 @@
 
 #include "classlib/forms.h"
 
-class QtCheckBoxPanel;
-class WindowPlacement;
-
 #include <QAccessible>
 #include <QFont>
-#include <QScopeGuard>
 #include <QScrollArea>
 
 #include <memory>
-#include <utility>
 #include <vector>
+
+class QtCheckBoxPanel;
+class WindowPlacement;
 
 // A window of the class library on Qt (the peer of a TForm): it scrolls over
 // all of its controls, which sit on one content widget at fixed places in the
@@ -27,12 +25,6 @@ class QtForm : public QScrollArea, public TFormPeer, private QAccessible::Activa
 public:
     explicit QtForm(TForm &form);
     ~QtForm() override;
-
-    // The TForm this window shows.
-    TForm &form() const { return m_form; }
-
-    // The peer of `form`, and the window a control of the platform's is on.
-    static QtForm &of(const TForm &form) { return static_cast<QtForm &>(form.Peer()); }
 
     // What places the window on the screen (the scroll bars still reach every
     // control of a window made smaller there).

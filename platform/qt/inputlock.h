@@ -7,7 +7,8 @@
 // lets window messages run now and then; clicks and keys the user gave in the
 // meantime would otherwise be carried out then, on controls the handler has
 // enabled again, as if given afterwards. Close requests, repaints, mouse moves
-// and the wheel still go through. A handler takes it as part of a RunHold.
+// and the wheel still go through. QtApplication takes one for the outermost
+// RunHold.
 //
 // Not QEventLoop::ExcludeUserInputEvents for the handler's message points:
 // that keeps the input back and delivers it at the next message point without

@@ -4,7 +4,7 @@
 
 QtLabel::QtLabel(QWidget *parent, String name) : QLabel(parent), TLabel(std::move(name))
 {
-    setObjectName(QString::fromStdU16String(Name()));
+    setObjectName(qString(Name()));
 }
 
 void QtLabel::SetFontColor(TColor color)

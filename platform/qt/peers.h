@@ -18,7 +18,7 @@
 
 inline QtForm &qtOf(const TForm &form)
 {
-    return QtForm::of(form);
+    return static_cast<QtForm &>(form.Peer());
 }
 inline QtEdit *qtOf(TEdit *edit)
 {
@@ -46,7 +46,7 @@ inline QObject *qtOf(TComponent *component)
 // nullptr: for Qt code, which has names as Qt's strings.
 inline QObject *qtFind(const TForm &form, QStringView name)
 {
-    return qtOf(form.FindComponent(StringView(name.utf16(), size_t(name.size()))));
+    return qtOf(form.FindComponent(stringView(name)));
 }
 inline QObject *qtFind(const TForm &form, const ComponentName &name)
 {

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -468,6 +469,71 @@ void checkKeyboardOrder(StandIn &form)
     check(GetDlgCtrlID(GetFocus()) == 1001, "and back to Edit1");
 }
 
+struct Box
+{
+    HWND dialog = nullptr;
+    String caption;
+    String text;
+    bool errorIcon = false;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (process != GetCurrentProcessId() || std::wstring(kind) != L"#32770" ||
+        !IsWindowVisible(window))
+        return TRUE;
+    reinterpret_cast<Box *>(found)->dialog = window;
+    return FALSE;
+}
+
+BOOL CALLBACK readBox(HWND child, LPARAM found)
+{
+    auto *box = reinterpret_cast<Box *>(found);
+    wchar_t kind[16] = {};
+    GetClassNameW(child, kind, 16);
+    if (std::wstring(kind) == L"Static") {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            box->errorIcon = box->errorIcon ||
+                             (IsWindowVisible(child) &&
+                              reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) ==
+                                  LoadIconW(nullptr, IDI_ERROR));
+        else if (box->text.empty())
+            box->text = win32::windowText(child);
+    }
+    return TRUE;
+}
+
+// The error report of a click whose handler raises the conversion error: a
+// message box, read and closed by a second thread while the click waits.
+void checkErrorReport(StandIn &form)
+{
+    Box box;
+    std::thread reader([&box] {
+        for (int i = 0; i < 500 && !box.dialog; ++i) {
+            Sleep(20);
+            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+        }
+        if (!box.dialog)
+            return;
+        box.caption = win32::windowText(box.dialog);
+        EnumChildWindows(box.dialog, readBox, reinterpret_cast<LPARAM>(&box));
+        PostMessageW(box.dialog, WM_COMMAND, IDOK, 0);
+    });
+    const TNotifyEvent counting = form.start->OnClick;
+    form.start->OnClick = [](TObject *) { StrToInt(u"x"); };
+    SendMessageW(static_cast<win32::Button *>(form.start)->handle(), BM_CLICK, 0, 0);
+    form.start->OnClick = counting;
+    reader.join();
+    check(box.dialog != nullptr, "no error report");
+    checkText(box.caption, u"vakkenwerk", "the error report's caption");
+    checkText(box.text, u"'x' is not a valid integer value.", "the error report's text");
+    check(box.errorIcon, "the error report's icon");
+}
+
 // The program's command line: a puzzle line, a file in any of the readers'
 // forms, and what stops the program before its window opens.
 void checkCommandLine()
@@ -559,6 +625,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     checkScrolling(form);
     checkKeyboardOrder(form);
     checkCommandLine();
+    checkErrorReport(form);
     std::printf("tst_win32: %d checks, %d failed\n", checks, failures);
     std::fflush(stdout);
 
