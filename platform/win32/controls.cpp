@@ -35,6 +35,23 @@ bool isMouseClick(UINT message)
            (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK);
 }
 
+// Keeps the control in its window's user data, where the content window
+// finds it (Form::command, Form::controlColour).
+void attach(HWND handle, Child *control)
+{
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+}
+
+// Puts `proc` before the window's own procedure, which `original` keeps (the
+// same for every window of its class).
+void subclass(HWND handle, WNDPROC proc, WNDPROC &original)
+{
+    const auto own = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    if (!original)
+        original = own;
+}
+
 String clipboardText(HWND owner)
 {
     String text;
@@ -67,12 +84,8 @@ WNDPROC Edit::s_editProc = nullptr;
 
 Edit::Edit(Form &form, HWND handle, String name) : TEdit(std::move(name)), Window(form, handle)
 {
-    SetWindowLongPtrW(handle, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(static_cast<Child *>(this)));
-    const auto proc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Edit::subclassProc)));
-    if (!s_editProc)
-        s_editProc = proc;
+    attach(handle, this);
+    subclass(handle, &Edit::subclassProc, s_editProc);
 }
 
 LRESULT CALLBACK Edit::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -235,12 +248,8 @@ WNDPROC Button::s_buttonProc = nullptr;
 Button::Button(Form &form, HWND handle, String name)
     : TButton(std::move(name)), Window(form, handle)
 {
-    SetWindowLongPtrW(handle, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(static_cast<Child *>(this)));
-    const auto proc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Button::subclassProc)));
-    if (!s_buttonProc)
-        s_buttonProc = proc;
+    attach(handle, this);
+    subclass(handle, &Button::subclassProc, s_buttonProc);
 }
 
 LRESULT CALLBACK Button::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -289,8 +298,7 @@ void Button::clicked()
 CheckBox::CheckBox(Form &form, HWND handle, String name)
     : TCheckBox(std::move(name)), Window(form, handle)
 {
-    SetWindowLongPtrW(handle, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(static_cast<Child *>(this)));
+    attach(handle, this);
 }
 
 void CheckBox::SetEnabled(bool enabled)
@@ -314,8 +322,7 @@ void CheckBox::SetChecked(bool checked)
 Label::Label(Form &form, HWND handle, String name, TColor color)
     : TLabel(std::move(name)), Window(form, handle), m_color(color)
 {
-    SetWindowLongPtrW(handle, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(static_cast<Child *>(this)));
+    attach(handle, this);
 }
 
 HBRUSH Label::colours(HDC dc)
