@@ -1,7 +1,8 @@
 #pragma once
 
 // Case tables that the window's tests run on every platform: the Qt window's
-// (tst_window, tst_solverun) and the headless platform's (tst_headlesswindow).
+// (tst_window, tst_solverun), the headless platform's (tst_headlesswindow) and
+// the Windows program's under wine (tests/wine/drive.cpp).
 // Plain C++ in the class library's strings, so that a test of any platform
 // reads them as they stand. The boards are the tests' data files
 // (tests/data/worked-example.txt, tests/data/qqwing.csv), read by each test.

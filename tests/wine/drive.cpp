@@ -13,6 +13,7 @@
 //
 // One line a failed check ("FAIL case: what"), a summary at the end; the exit
 // status is 0 when every check passed.
+#include "cases.h"
 #include "window/icon.h"
 
 #include <windows.h>
@@ -51,6 +52,12 @@ std::string narrow(const std::wstring &text)
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
                         nullptr, nullptr);
     return result;
+}
+
+// The class library's text as a wide string: the same UTF-16 on Windows.
+std::wstring wide(const char16_t *text)
+{
+    return std::wstring(reinterpret_cast<const wchar_t *>(text));
 }
 
 std::wstring widen(const std::string &text)
@@ -568,6 +575,15 @@ void checkKeyFilter(const Program &program)
     program.type(5, L'8');
     checkText(program.cell(5), L"7", "a second digit into a full cell");
     program.type(5, 8);
+    // The table every platform's window runs (tests/cases.h).
+    for (const cases::Key &key : cases::keyFilter) {
+        for (const char16_t *c = key.start; *c; ++c)
+            program.type(5, wchar_t(*c));
+        program.type(5, wchar_t(key.key));
+        checkText(program.cell(5), wide(key.result), std::string("shared table: ") + key.name);
+        for (int erased = 0; erased < 3 && !program.cell(5).empty(); ++erased)
+            program.type(5, 8);
+    }
 }
 
 bool setClipboard(const std::wstring &text)
@@ -718,15 +734,16 @@ std::vector<HWND> children(HWND parent)
     return found;
 }
 
-// A pasted letter makes the next run report the conversion error; after the
+// A pasted non-digit makes the next run report the conversion error; after the
 // report the inputs are back and the bad cell is not marked done.
-void checkErrorReport(const Program &program)
+void checkErrorReport(const Program &program, const std::wstring &pasted,
+                      const std::wstring &report)
 {
     currentCase = "error report";
     program.click(resetId);
     program.type(1, L'5');
-    paste(program, 3, L"x");
-    if (!checkText(program.cell(3), L"x", "the pasted letter"))
+    paste(program, 3, pasted);
+    if (!checkText(program.cell(3), pasted, "the pasted text"))
         return;
     PostMessageW(program.control(startId), BM_CLICK, 0, 0);
     Box box;
@@ -756,7 +773,7 @@ void checkErrorReport(const Program &program)
         else if (kind == L"Button" && GetDlgCtrlID(child) == IDOK)
             ok = child;
     }
-    checkText(message, L"'x' is not a valid integer value.", "the box's message");
+    checkText(message, report, "the box's message");
     check(icon, "the box shows no icon");
     if (check(ok != nullptr, "the box has no OK button")) {
         checkText(program.text(ok), L"OK", "the box's button");
@@ -773,7 +790,7 @@ void checkErrorReport(const Program &program)
               "button " + str(id) + " disabled after the report");
     check(program.checked(doneFlagId(1)), "the good cell's done flag is clear");
     check(!program.checked(doneFlagId(3)), "the bad cell's done flag is set");
-    checkText(program.cell(3), L"x", "the bad cell's text");
+    checkText(program.cell(3), pasted, "the bad cell's text");
     program.click(resetId);
 }
 
@@ -928,7 +945,9 @@ int wmain(int argc, wchar_t **argv)
             checkPaste(program);
             checkWorkedExample(program, example, pauseFile);
             checkClickDuringRun(program, example);
-            checkErrorReport(program);
+            // The table every platform's window runs (tests/cases.h).
+            for (const cases::Conversion &conversion : cases::conversionErrors)
+                checkErrorReport(program, wide(conversion.text), wide(conversion.report));
             checkBoards(program, boards);
             // "Stoppen" ends the program at once, with digits in the grid.
             program.enter(example.at("puzzle"));
