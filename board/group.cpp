@@ -29,6 +29,11 @@ String groupSpoken(Group group, int number)
     return named(group, number, 1);
 }
 
+String placeName(int row, int column)
+{
+    return u"r" + IntToStr(row) + u"c" + IntToStr(column);
+}
+
 String placeSpoken(int row, int column)
 {
     return groupSpoken(Group::Row, row) + u", " + groupSpoken(Group::Column, column);

@@ -76,6 +76,9 @@ String groupName(Group group, int number);
 // As a screen reader says it: "rij 3", "kolom 3", "vierkant 3".
 String groupSpoken(Group group, int number);
 
+// Where cell (row, column) is, in English: "r3c5".
+String placeName(int row, int column);
+
 // Where cell (row, column) is, as a screen reader says it: "rij 3, kolom 5".
 String placeSpoken(int row, int column);
 

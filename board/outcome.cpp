@@ -71,8 +71,7 @@ std::optional<DeadEnd> firstDeadEnd(const Thoofdblad &window)
 String deadEndText(const DeadEnd &deadEnd)
 {
     if (!deadEnd.group)
-        return u"r" + IntToStr(deadEnd.row) + u"c" + IntToStr(deadEnd.column) +
-               u" can hold no digit";
+        return placeName(deadEnd.row, deadEnd.column) + u" can hold no digit";
     return IntToStr(deadEnd.digit) + u" has no place left in " +
            groupName(*deadEnd.group, deadEnd.number);
 }

@@ -70,9 +70,8 @@ std::vector<String> contradictions(const std::vector<String> &cells)
             }
             if (groups.empty())
                 continue;
-            found.push_back(u"r" + IntToStr(row) + u"c" + IntToStr(column) + u" and r" +
-                            IntToStr(otherRow) + u"c" + IntToStr(otherColumn) + u" both hold " + d +
-                            u" in " + groups);
+            found.push_back(placeName(row, column) + u" and " + placeName(otherRow, otherColumn) +
+                            u" both hold " + d + u" in " + groups);
         }
     }
     return found;
