@@ -138,7 +138,7 @@ protected:
     TButton *CreateButton(String name, const TBounds &place, StringView caption);
     TLabel *CreateLabel(String name, const TBounds &place, StringView caption, TColor color);
 
-    template <class Change> void ChangeAtOnce(Change &&change)
+    void ChangeAtOnce(const std::function<void()> &change)
     {
         m_peer->ChangeAtOnce(change);
     }

@@ -111,6 +111,7 @@ private slots:
     void checkBoxRepaintsOnlyItsPlaceInView();
     void checkBoxTellsScreenReadersThroughItsPanel();
     void accessibleStatesAreReadByName();
+    void windowGivesTheApplicationsFontBack();
 };
 
 void TestPlatform::strToIntAcceptsDecimalIntegers_data()
@@ -554,6 +555,29 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
 VAKKENWERK_TEST_MAIN(TestPlatform)
 // Each of Qt 6.4's accessible states, set by its own name, is one bit of its
 // own, and comes back from that bit alone; bits beyond them are no state.
+// A window borrows the application's font while its controls are made, and
+// gives it back once they are laid out, or as it goes if they never are.
+void TestPlatform::windowGivesTheApplicationsFontBack()
+{
+    struct Window : TForm
+    {
+        explicit Window(bool laidOut) : TForm(u"window")
+        {
+            Peer().SetFont({u"MS Sans Serif", -16});
+            if (laidOut)
+                Peer().FixLayout(100, 100);
+        }
+    };
+    const QFont before = QApplication::font();
+    for (const bool laidOut : {true, false}) {
+        {
+            const Window window(laidOut);
+            QCOMPARE(QApplication::font() == before, laidOut);
+        }
+        QCOMPARE(QApplication::font(), before);
+    }
+}
+
 void TestPlatform::accessibleStatesAreReadByName()
 {
     using accessiblestates::bitsOf;

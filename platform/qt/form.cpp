@@ -71,6 +71,10 @@ QtForm::QtForm(TForm &form)
 // repaint is asked for where they were.
 QtForm::~QtForm()
 {
+    // A window whose controls were never all made gives the application's
+    // font back all the same.
+    if (m_makingControls)
+        QGuiApplication::setFont(m_systemFont);
     QAccessible::removeActivationObserver(this);
     widget()->removeEventFilter(this);
     viewport()->removeEventFilter(this);
