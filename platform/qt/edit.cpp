@@ -258,10 +258,10 @@ QtEdit::QtEdit(QWidget *parent, String name) : QLineEdit(parent), TEdit(std::mov
     // change of the text that goes with it: what is kept here is the
     // selection the change met.
     connect(this, &QLineEdit::selectionChanged, this, &QtEdit::noteSelection);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            qtApplication().guard([this] { OnChange(this); });
-    });
+    // Every change of the text, however it came, is told here: the text the
+    // program reads (Text()) is kept from it.
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { TextChanged(stringView(text)); });
     // The text colours that go with the background are set as the edit is
     // polished (before it is first shown), unless SetColor gave them first:
     // a cell given its colour as it is made sets its palette once.

@@ -63,7 +63,6 @@ public:
     // and held to the rest of the rule.
     void SetText(const QString &text);
     void SetText(StringView text) override;
-    String Text() const override { return text().toStdU16String(); }
 
     // The background colour, shown whether the edit is enabled or not, and the
     // text colours that go with it: on a light colour those of a light theme
