@@ -442,6 +442,9 @@ public:
         if (announced != edit.text())
             return QStringLiteral("the edit holds %1 but announced %2")
                 .arg(quoted(edit.text()), quoted(announced));
+        if (const QString read = QString::fromStdU16String(edit.Text()); read != edit.text())
+            return QStringLiteral("the edit holds %1 but the program reads %2")
+                .arg(quoted(edit.text()), quoted(read));
         if (const QString broken = ruleBroken(edit.text()); !broken.isEmpty())
             return QStringLiteral("the edit holds %1: %2").arg(quoted(edit.text()), broken);
         if (step.kind == Step::Drop && dropTaken != (edit.text() != before))

@@ -402,7 +402,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     // The rule's own steps towards the text it keeps (below) are taken as
     // they come.
     if (m_correcting) {
-        m_accepted = after;
+        accept(after);
         return;
     }
     // Whatever the change did to the selection, Qt tells of it later, or
@@ -412,7 +412,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     const Change change = changeKept(before, after, cursor);
     const QString rightful = before.left(change.start) + change.inserted + before.mid(change.end);
     if (rightful == after) {
-        m_accepted = after;
+        accept(after);
         return;
     }
     // Qt 6.4 marks the text changed until the change is finished: undo with
@@ -421,7 +421,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
         // Set from outside (setText, which starts the history afresh).
         after = rightful;
         cursor = int(change.start + change.inserted.size());
-        m_accepted = after;
+        accept(after);
         return;
     }
     // The change is taken back through the undo history and made again as it
@@ -449,7 +449,15 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     }
     after = text();
     cursor = cursorPosition();
-    m_accepted = after;
+    accept(after);
+}
+
+void QtEdit::accept(const QString &text)
+{
+    // Every change of the text meets the rule here, so the class library's
+    // reads need no conversion of their own.
+    m_accepted = text;
+    m_text = text.toStdU16String();
 }
 
 void QtEdit::noteSelection()
