@@ -18,12 +18,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -110,6 +112,7 @@ private slots:
     void checkBoxPaintsAsACheckBoxWidgetDoes();
     void checkBoxRepaintsOnlyItsPlaceInView();
     void checkBoxTellsScreenReadersThroughItsPanel();
+    void editControlsWhatItsTextDrives();
     void accessibleStatesAreReadByName();
     void windowGivesTheApplicationsFontBack();
 };
@@ -550,6 +553,36 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
     QCOMPARE(parent->indexOfChild(accessible), 1);
     const QPoint inside = panel->mapToGlobal(QPoint(25, 8));
     QCOMPARE(parent->childAt(inside.x(), inside.y()), accessible);
+}
+
+// An edit controls, to a screen reader, the widgets connected to its
+// textChanged and returnPressed (as with Qt's own interface for a line edit),
+// also where its interface was made for an event before anyone asked.
+void TestPlatform::editControlsWhatItsTextDrives()
+{
+    QWidget window;
+    auto *edit = new QtEdit(&window, u"Edit1");
+    auto *byText = new QLabel(&window);
+    auto *byReturn = new QLabel(&window);
+    auto *other = new QLabel(&window);
+    connect(edit, &QLineEdit::textChanged, byText, &QLabel::setText);
+    connect(edit, &QLineEdit::returnPressed, byReturn, &QLabel::clear);
+    connect(edit, &QLineEdit::editingFinished, other, &QLabel::clear);
+    edit->SetText(QStringLiteral("5")); // an event names the edit: its interface is made
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+
+    QList<QObject *> controlled;
+    for (const auto &[target, relation] : accessible->relations(QAccessible::Controlled)) {
+        QCOMPARE(relation, QAccessible::Controlled);
+        controlled.append(target->object());
+    }
+    std::sort(controlled.begin(), controlled.end());
+    QList<QObject *> expected{byText, byReturn};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(controlled, expected);
+    // Asked again, the same, each once.
+    QCOMPARE(accessible->relations(QAccessible::Controlled).size(), 2);
 }
 
 VAKKENWERK_TEST_MAIN(TestPlatform)
