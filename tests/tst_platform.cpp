@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QtTest>
@@ -113,6 +114,8 @@ private slots:
     void checkBoxRepaintsOnlyItsPlaceInView();
     void checkBoxTellsScreenReadersThroughItsPanel();
     void editControlsWhatItsTextDrives();
+    void editShowsItsStateWhateverItRepaints_data();
+    void editShowsItsStateWhateverItRepaints();
     void accessibleStatesAreReadByName();
     void windowGivesTheApplicationsFontBack();
 };
@@ -553,6 +556,45 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
     QCOMPARE(parent->indexOfChild(accessible), 1);
     const QPoint inside = panel->mapToGlobal(QPoint(25, 8));
     QCOMPARE(parent->childAt(inside.x(), inside.y()), accessible);
+}
+
+void TestPlatform::editShowsItsStateWhateverItRepaints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("open cell") << ""
+                               << "";
+    QTest::newRow("a digit") << "5"
+                             << "";
+    QTest::newRow("a placeholder") << ""
+                                   << "?";
+}
+
+// However an edit goes greyed and back, the window shows what a repaint of
+// all of it would: the frame and the text take the disabled colours and give
+// them back.
+void TestPlatform::editShowsItsStateWhateverItRepaints()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, placeholder);
+    QWidget window;
+    window.resize(40, 40);
+    auto *edit = new QtEdit(&window);
+    edit->setGeometry(5, 5, 25, 28);
+    edit->SetMaxLength(1);
+    edit->SetColor(QColor(192, 220, 192));
+    edit->SetText(text);
+    edit->setPlaceholderText(placeholder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const bool enabled : {false, true, false, true}) {
+        edit->setEnabled(enabled);
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 whole.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 // An edit controls, to a screen reader, the widgets connected to its
