@@ -18,9 +18,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QtTest>
@@ -113,6 +115,9 @@ private slots:
     void checkBoxPaintsAsACheckBoxWidgetDoes();
     void checkBoxRepaintsOnlyItsPlaceInView();
     void checkBoxTellsScreenReadersThroughItsPanel();
+    void editControlsWhatItsTextDrives();
+    void editShowsItsStateWhateverItRepaints_data();
+    void editShowsItsStateWhateverItRepaints();
     void accessibleStatesAreReadByName();
     void windowGivesTheApplicationsFontBack();
 };
@@ -691,6 +696,75 @@ void TestPlatform::checkBoxTellsScreenReadersThroughItsPanel()
     QCOMPARE(parent->indexOfChild(accessible), 1);
     const QPoint inside = panel->mapToGlobal(QPoint(25, 8));
     QCOMPARE(parent->childAt(inside.x(), inside.y()), accessible);
+}
+
+void TestPlatform::editShowsItsStateWhateverItRepaints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("open cell") << ""
+                               << "";
+    QTest::newRow("a digit") << "5"
+                             << "";
+    QTest::newRow("a placeholder") << ""
+                                   << "?";
+}
+
+// However an edit goes greyed and back, the window shows what a repaint of
+// all of it would: the frame and the text take the disabled colours and give
+// them back.
+void TestPlatform::editShowsItsStateWhateverItRepaints()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, placeholder);
+    QWidget window;
+    window.resize(40, 40);
+    auto *edit = new QtEdit(&window);
+    edit->setGeometry(5, 5, 25, 28);
+    edit->SetMaxLength(1);
+    edit->SetColor(QColor(192, 220, 192));
+    edit->SetText(text);
+    edit->setPlaceholderText(placeholder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const bool enabled : {false, true, false, true}) {
+        edit->setEnabled(enabled);
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 whole.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// An edit controls, to a screen reader, the widgets connected to its
+// textChanged and returnPressed (as with Qt's own interface for a line edit),
+// also where its interface was made for an event before anyone asked.
+void TestPlatform::editControlsWhatItsTextDrives()
+{
+    QWidget window;
+    auto *edit = new QtEdit(&window, u"Edit1");
+    auto *byText = new QLabel(&window);
+    auto *byReturn = new QLabel(&window);
+    auto *other = new QLabel(&window);
+    connect(edit, &QLineEdit::textChanged, byText, &QLabel::setText);
+    connect(edit, &QLineEdit::returnPressed, byReturn, &QLabel::clear);
+    connect(edit, &QLineEdit::editingFinished, other, &QLabel::clear);
+    edit->SetText(QStringLiteral("5")); // an event names the edit: its interface is made
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+
+    QList<QObject *> controlled;
+    for (const auto &[target, relation] : accessible->relations(QAccessible::Controlled)) {
+        QCOMPARE(relation, QAccessible::Controlled);
+        controlled.append(target->object());
+    }
+    std::sort(controlled.begin(), controlled.end());
+    QList<QObject *> expected{byText, byReturn};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(controlled, expected);
+    // Asked again, the same, each once.
+    QCOMPARE(accessible->relations(QAccessible::Controlled).size(), 2);
 }
 
 VAKKENWERK_TEST_MAIN(TestPlatform)

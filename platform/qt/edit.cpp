@@ -63,17 +63,30 @@ class EditAccessible : public QAccessibleWidget,
                        public QAccessibleEditableTextInterface
 {
 public:
-    explicit EditAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
-    {
-        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
-        addControllingSignal(QStringLiteral("returnPressed()"));
-    }
+    explicit EditAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     static QAccessibleInterface *factory(const QString &className, QObject *object)
     {
         if (className != QLatin1String("QtEdit") || !object->isWidgetType())
             return nullptr;
         return new EditAccessible(static_cast<QLineEdit *>(object));
+    }
+
+    // The edit controls what is connected to its textChanged and
+    // returnPressed, as with Qt's. Qt 6.4 makes an edit's interface for every
+    // event that names the edit, a screen reader listening or not: the signals
+    // are looked up when the relations are first asked for, not as each cell's
+    // interface is made.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        if (!m_controllingSignalsAdded) {
+            auto *self = const_cast<EditAccessible *>(this);
+            self->m_controllingSignalsAdded = true;
+            self->addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+            self->addControllingSignal(QStringLiteral("returnPressed()"));
+        }
+        return QAccessibleWidget::relations(match);
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -214,6 +227,8 @@ public:
 
 private:
     QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+
+    bool m_controllingSignalsAdded = false;
 };
 
 } // namespace
