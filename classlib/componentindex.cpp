@@ -5,9 +5,9 @@
 
 namespace {
 
-bool isAsciiLetter(char16_t c)
+bool isSmallLetter(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return c >= u'a' && c <= u'z';
 }
 
 // Whether `a` and `b` are equal where ASCII capitals are taken for their small
@@ -22,13 +22,22 @@ bool equalIgnoringAsciiCase(StringView a, StringView b)
         if (x == y)
             continue;
         const char16_t small = x | 0x20;
-        if (small != (y | 0x20) || small < u'a' || small > u'z')
+        if (small != (y | 0x20) || !isSmallLetter(small))
             return false;
     }
     return true;
 }
 
+constexpr unsigned firstBuckets = 16;
+
 } // namespace
+
+ComponentIndex::ComponentIndex()
+    : m_buckets(firstBuckets), m_table(m_buckets.data()), m_lastBucket(firstBuckets - 1),
+      m_shift(64 - 4)
+{
+    static_assert(firstBuckets == 1u << 4);
+}
 
 void ComponentIndex::add(TComponent *component)
 {
@@ -39,37 +48,39 @@ void ComponentIndex::add(TComponent *component)
     // to it, so this one would never be found: it is kept only for the walk.
     const bool shadowed = find(name) != nullptr;
     m_all.push_back({name, component});
-    if (shadowed)
+    if (shadowed || name.size() < minHashed || name.size() > maxHashed)
         return;
-    // The short way takes 2 to 8 letters followed by a number.
-    const std::ptrdiff_t letters =
-        std::find_if_not(name.cbegin(), name.cend(), isAsciiLetter) - name.cbegin();
-    const std::ptrdiff_t digits = static_cast<std::ptrdiff_t>(name.size()) - letters;
-    if (letters < minLetters || letters > maxLetters || digits < 1 || digits > maxDigits)
-        return;
-    const unsigned number = numberOf(name.data() + letters, digits);
-    if (number == notANumber)
-        return;
-    auto table = std::find_if(m_numbered.begin(), m_numbered.end(), [&](const NumberedControls &t) {
-        return t.letters == letters && sameLetters(name.data(), t);
-    });
-    if (table == m_numbered.end()) {
-        String small = name.substr(0, static_cast<size_t>(letters));
-        for (char16_t &c : small)
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c | 0x20);
-        const std::pair<std::uint64_t, std::uint64_t> words =
-            letters >= 4 ? headAndTail<std::uint64_t>(small.data(), letters)
-                         : headAndTail<std::uint32_t>(small.data(), letters);
-        NumberedControls added{letters, words.first, words.second, {}, nullptr, 0};
-        m_numbered.push_back(std::move(added));
-        table = m_numbered.end() - 1;
+    String small = name;
+    String fold(name.size(), u'\0');
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        if (small[i] >= u'A' && small[i] <= u'Z')
+            small[i] = static_cast<char16_t>(small[i] | 0x20);
+        if (isSmallLetter(small[i]))
+            fold[i] = 0x20;
     }
-    if (table->byNumber.size() <= number)
-        table->byNumber.resize(number + 1);
-    table->byNumber[number] = component;
-    table->entries = table->byNumber.data();
-    table->count = static_cast<unsigned>(table->byNumber.size());
+    if (4 * (m_taken + 1) > m_buckets.size()) {
+        std::vector<Entry> taken;
+        for (const Entry &entry : m_buckets)
+            if (entry.size != 0)
+                taken.push_back(entry);
+        m_buckets.assign(2 * m_buckets.size(), Entry{});
+        m_table = m_buckets.data();
+        m_lastBucket = m_buckets.size() - 1;
+        --m_shift;
+        for (const Entry &entry : taken)
+            insert(entry);
+    }
+    insert({wordsOf(small.data(), small.size()), wordsOf(fold.data(), fold.size()), small.size(),
+            component});
+    ++m_taken;
+}
+
+void ComponentIndex::insert(const Entry &entry)
+{
+    std::size_t bucket = bucketOf(entry.words.last | smallBits);
+    while (m_buckets[bucket].size != 0)
+        bucket = (bucket + 1) & m_lastBucket;
+    m_buckets[bucket] = entry;
 }
 
 TComponent *ComponentIndex::findByComparison(StringView name) const

@@ -3,35 +3,35 @@
 #include "classlib/controls.h"
 
 #include <cstdint>
-
 #include <cstring>
-#include <utility>
 #include <vector>
 
 // The controls that a window owns, found by name without regard to case.
 //
 // Every name added is ASCII (add() refuses any other: the window names its
-// controls itself), and so is every name asked: the program composes them. For
-// such names find() answers exactly as a walk over the controls in the order
-// they were added would, comparing each name with the asked one without regard
-// to case and taking the first that is equal; an empty name finds nothing.
-// Letters compare as ASCII letters only (as the class library's SameText
-// does), so a name asked with any character outside ASCII finds nothing.
+// controls itself). find() answers exactly as a walk over the controls in the
+// order they were added would, comparing each name with the asked one without
+// regard to case (as the class library's SameText does: ASCII letters only)
+// and taking the first that is equal; an empty name finds nothing, and so does
+// a name with any character outside ASCII.
 //
-// Names shaped as the program composes them, 2 to 8 ASCII letters followed by
-// a decimal number of at most four digits without a leading zero ("edit5",
-// "CheckBox1013"), take a short way: one table per prefix, indexed by the
-// number. A lookup compares the asked name's letters with each prefix without
-// regard to case (the window has two), reads the number and loads the table's
-// entry: no hashing, no allocation, no loop over characters. Such a name that the
-// table lacks names no control: a name added that equals it without regard to
-// case would be of the same shape, and so in the table. Names of any other
-// shape take the walk itself.
+// Names of 4 to 12 characters, which is every name the program composes
+// ("edit5", "CheckBox1013"), take a short way: a hash table over the names'
+// characters as three words of four characters each. A lookup reads the asked
+// name as those three words, hashes the last, and compares the words with the
+// entry found: no loop over characters, no allocation. Such a name that the
+// table lacks names no control: every control whose name has such a length is
+// in it, unless an earlier one answers to the same name. Names of other
+// lengths take the walk itself.
 //
 // The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
 {
 public:
+    ComponentIndex();
+    ComponentIndex(const ComponentIndex &) = delete;
+    ComponentIndex &operator=(const ComponentIndex &) = delete;
+
     // Adds a control under its current Name(). Throws
     // std::invalid_argument, adding nothing, when the name holds a character
     // outside ASCII.
@@ -45,19 +45,38 @@ public:
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(m_all.size()); }
 
 private:
-    // The controls whose names are `letters` letters followed by a number.
-    struct NumberedControls
+    using Word = std::uint64_t; // four characters, the first in the low bits
+
+    // The names the table holds are this long.
+    static constexpr std::size_t minHashed = 4;
+    static constexpr std::size_t maxHashed = 12;
+    // Bit 5 of each character: set, it maps an ASCII capital to its small
+    // letter and nothing else to an ASCII letter.
+    static constexpr Word smallBits = 0x0020002000200020ull;
+
+    // The three words of a name of minHashed to maxHashed characters: the
+    // first four characters, the four in its middle (from (size - 4) / 2) and
+    // the last four. Together they cover every character, some twice.
+    struct Words
     {
-        std::ptrdiff_t letters; // 2..8
-        // The prefix in small letters as two words of four letters (of two
-        // where it has fewer than four), the first and the last, overlapping
-        // where it is shorter than eight (four).
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::vector<TComponent *> byNumber; // nullptr where no control has that number
-        // byNumber's entries and their count, as a lookup reads them.
-        TComponent *const *entries;
-        unsigned count;
+        Word first;
+        Word middle;
+        Word last;
+    };
+    static Words wordsOf(const char16_t *chars, std::size_t size);
+    static Word wordAt(const char16_t *chars);
+
+    // A bucket of the table: a control's name as its words with its letters
+    // small, and the bits that fold the asked name's letters to small where
+    // the name has letters (smallBits in those characters, nothing elsewhere,
+    // so that every other character must be equal as it is). A free bucket
+    // has no component and a size of 0, which no asked name has.
+    struct Entry
+    {
+        Words words;
+        Words fold;
+        std::size_t size;
+        TComponent *component;
     };
 
     struct NamedControl
@@ -66,98 +85,53 @@ private:
         TComponent *component;
     };
 
-    static constexpr std::ptrdiff_t minLetters = 2;
-    static constexpr std::ptrdiff_t maxLetters = 8;
-    static constexpr std::ptrdiff_t maxDigits = 4;
-    static constexpr unsigned notANumber = ~0u; // beyond every table
-
-    // Whether the `table.letters` characters at `chars` are its prefix's
-    // letters in any case. Setting bit 5 maps an ASCII capital to its small
-    // letter and nothing else to an ASCII letter; the letters are compared as
-    // two words that overlap where the prefix is shorter than two words.
-    static bool sameLetters(const char16_t *chars, const NumberedControls &table);
-    // The first and the last word of the `letters` (2..8) characters at
-    // `chars`, as sameLetters compares them: words of four characters (of two
-    // where there are fewer than four), with bit 5 of every character set.
-    static std::pair<std::uint64_t, std::uint64_t> wordsOf(const char16_t *chars,
-                                                           std::ptrdiff_t letters);
-    template <class Word>
-    static std::pair<std::uint64_t, std::uint64_t> headAndTail(const char16_t *chars,
-                                                               std::ptrdiff_t letters);
-    // The value of the `digits` (1 to maxDigits) characters at `chars`, a
-    // decimal number without a leading zero; notANumber for any other text.
-    static unsigned numberOf(const char16_t *chars, std::ptrdiff_t digits);
+    // The first bucket to look in for a name whose last word is `last`, its
+    // letters made small.
+    std::size_t bucketOf(Word last) const
+    {
+        return std::size_t((last * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void insert(const Entry &entry);
     // The walk over all controls.
     TComponent *findByComparison(StringView name) const;
 
-    std::vector<NumberedControls> m_numbered;
+    // The table. A lookup goes on from its first bucket to the next until it
+    // finds its name or a free bucket; never more than a quarter of the
+    // buckets are taken.
+    std::vector<Entry> m_buckets;
+    const Entry *m_table;     // m_buckets' first
+    std::size_t m_lastBucket; // the number of buckets less one
+    unsigned m_shift;         // 64 less the power of two that is the number of buckets
+    std::size_t m_taken = 0;
     std::vector<NamedControl> m_all; // in the order added
 };
 
-template <class Word>
-inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::headAndTail(const char16_t *chars,
-                                                                           std::ptrdiff_t letters)
+inline ComponentIndex::Word ComponentIndex::wordAt(const char16_t *chars)
 {
-    constexpr std::ptrdiff_t perWord = sizeof(Word) / sizeof(char16_t);
-    constexpr Word smallBits = Word(0x0020002000200020ull);
-    Word head;
-    Word tail;
-    std::memcpy(&head, chars, sizeof head);
-    std::memcpy(&tail, chars + letters - perWord, sizeof tail);
-    return {head | smallBits, tail | smallBits};
+    Word word;
+    std::memcpy(&word, chars, sizeof word);
+    return word;
 }
 
-inline std::pair<std::uint64_t, std::uint64_t> ComponentIndex::wordsOf(const char16_t *chars,
-                                                                       std::ptrdiff_t letters)
+inline ComponentIndex::Words ComponentIndex::wordsOf(const char16_t *chars, std::size_t size)
 {
-    return letters >= 4 ? headAndTail<std::uint64_t>(chars, letters)
-                        : headAndTail<std::uint32_t>(chars, letters);
-}
-
-inline bool ComponentIndex::sameLetters(const char16_t *chars, const NumberedControls &table)
-{
-    const std::pair<std::uint64_t, std::uint64_t> words = wordsOf(chars, table.letters);
-    return (words.first == table.head) & (words.second == table.tail);
-}
-
-inline unsigned ComponentIndex::numberOf(const char16_t *chars, std::ptrdiff_t digits)
-{
-    const unsigned first = unsigned(chars[0]) - u'1';
-    if (first > 8u)
-        return notANumber;
-    unsigned value = first + 1;
-    bool wrong = false; // a character that is no digit
-    if (digits >= 2) {
-        const unsigned digit = unsigned(chars[1]) - u'0';
-        wrong |= digit > 9u;
-        value = 10 * value + digit;
-    }
-    if (digits >= 3) {
-        const unsigned digit = unsigned(chars[2]) - u'0';
-        wrong |= digit > 9u;
-        value = 10 * value + digit;
-    }
-    if (digits >= 4) {
-        const unsigned digit = unsigned(chars[3]) - u'0';
-        wrong |= digit > 9u;
-        value = 10 * value + digit;
-    }
-    return wrong ? notANumber : value;
+    return {wordAt(chars), wordAt(chars + (size - 4) / 2), wordAt(chars + size - 4)};
 }
 
 inline TComponent *ComponentIndex::find(StringView name) const
 {
-    const char16_t *chars = name.data();
-    const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(name.size());
-    for (const NumberedControls &table : m_numbered) {
-        const std::ptrdiff_t digits = size - table.letters;
-        if (digits < 1 || digits > maxDigits || !sameLetters(chars, table))
-            continue;
-        // The letters end where the digits begin, so no other prefix fits.
-        const unsigned number = numberOf(chars + table.letters, digits);
-        if (number < table.count)
-            return table.entries[number];
-        return number == notANumber ? findByComparison(name) : nullptr;
+    const std::size_t size = name.size();
+    if (size - minHashed > maxHashed - minHashed)
+        return findByComparison(name);
+    const Words asked = wordsOf(name.data(), size);
+    for (std::size_t bucket = bucketOf(asked.last | smallBits);;
+         bucket = (bucket + 1) & m_lastBucket) {
+        const Entry &entry = m_table[bucket];
+        if ((entry.size == size) & ((asked.last | entry.fold.last) == entry.words.last) &
+            ((asked.middle | entry.fold.middle) == entry.words.middle) &
+            ((asked.first | entry.fold.first) == entry.words.first))
+            return entry.component;
+        if (entry.size == 0)
+            return nullptr;
     }
-    return findByComparison(name);
 }

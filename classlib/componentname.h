@@ -25,10 +25,7 @@ public:
     {
     }
 
-    StringView view() const
-    {
-        return StringView(m_chars + m_begin, static_cast<size_t>(capacity - m_begin));
-    }
+    StringView view() const { return StringView(m_chars, static_cast<size_t>(m_size)); }
     operator StringView() const { return view(); }
     String toString() const { return String(view()); }
 
@@ -36,54 +33,55 @@ private:
     ComponentName(const char16_t *prefix, std::size_t length, int number)
     {
         assert(length <= size_t(maxPrefix));
-        // Written from the end of the buffer back: the digits, two at a time,
-        // then the sign and the prefix. The numbers of the window's controls
-        // (1 to 9999) take a straight way.
-        char16_t *begin = m_chars + capacity;
+        // The prefix first, then the digits, two at a time where they can be.
+        // The numbers of the window's controls (1 to 9999) take a straight way.
+        std::memcpy(m_chars, prefix, length * sizeof(char16_t));
+        char16_t *digits = m_chars + length;
         if (static_cast<unsigned>(number) - 1 < 9999u) {
             const unsigned n = static_cast<unsigned>(number);
             if (n >= 1000) {
-                begin -= 4;
-                std::memcpy(begin, digitPairs + 2 * (n / 100), 2 * sizeof(char16_t));
-                std::memcpy(begin + 2, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+                std::memcpy(digits, digitPairs + 2 * (n / 100), 2 * sizeof(char16_t));
+                std::memcpy(digits + 2, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+                m_size = static_cast<int>(length) + 4;
             } else if (n >= 100) {
-                begin -= 3;
-                begin[0] = static_cast<char16_t>(u'0' + n / 100);
-                std::memcpy(begin + 1, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+                digits[0] = static_cast<char16_t>(u'0' + n / 100);
+                std::memcpy(digits + 1, digitPairs + 2 * (n % 100), 2 * sizeof(char16_t));
+                m_size = static_cast<int>(length) + 3;
             } else if (n >= 10) {
-                begin -= 2;
-                std::memcpy(begin, digitPairs + 2 * n, 2 * sizeof(char16_t));
+                std::memcpy(digits, digitPairs + 2 * n, 2 * sizeof(char16_t));
+                m_size = static_cast<int>(length) + 2;
             } else {
-                *--begin = static_cast<char16_t>(u'0' + n);
+                digits[0] = static_cast<char16_t>(u'0' + n);
+                m_size = static_cast<int>(length) + 1;
             }
         } else {
-            begin = writeNumber(begin, number);
+            m_size = static_cast<int>(writeNumber(digits, number) - m_chars);
         }
-        begin -= static_cast<std::ptrdiff_t>(length);
-        std::memcpy(begin, prefix, length * sizeof(char16_t));
-        m_begin = static_cast<int>(begin - m_chars);
     }
 
-    // Writes the decimal text of any `number` so that it ends just before
-    // `end`; returns where it begins.
-    static char16_t *writeNumber(char16_t *end, int number)
+    // Writes the decimal text of any `number` from `begin` on; returns where
+    // it ends.
+    static char16_t *writeNumber(char16_t *begin, int number)
     {
-        char16_t *begin = end;
+        char16_t text[11]; // a sign and ten digits, written from the end back
+        char16_t *end = text + 11;
+        char16_t *first = end;
         unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
         while (magnitude >= 100) {
-            begin -= 2;
-            std::memcpy(begin, digitPairs + 2 * (magnitude % 100), 2 * sizeof(char16_t));
+            first -= 2;
+            std::memcpy(first, digitPairs + 2 * (magnitude % 100), 2 * sizeof(char16_t));
             magnitude /= 100;
         }
         if (magnitude >= 10) {
-            begin -= 2;
-            std::memcpy(begin, digitPairs + 2 * magnitude, 2 * sizeof(char16_t));
+            first -= 2;
+            std::memcpy(first, digitPairs + 2 * magnitude, 2 * sizeof(char16_t));
         } else {
-            *--begin = static_cast<char16_t>(u'0' + magnitude);
+            *--first = static_cast<char16_t>(u'0' + magnitude);
         }
         if (number < 0)
-            *--begin = u'-';
-        return begin;
+            *--first = u'-';
+        std::memcpy(begin, first, static_cast<std::size_t>(end - first) * sizeof(char16_t));
+        return begin + (end - first);
     }
 
     // "00", "01", .. "99" one after the other.
@@ -100,5 +98,5 @@ private:
     static constexpr int maxPrefix = 16;            // the longest used here is 8
     static constexpr int capacity = maxPrefix + 11; // a sign and ten digits
     char16_t m_chars[capacity];
-    int m_begin; // the name is m_chars[m_begin] up to the end
+    int m_size; // the name is m_chars[0] up to m_chars[m_size]
 };

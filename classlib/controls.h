@@ -98,13 +98,24 @@ public:
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnChange;
 
-    virtual String Text() const = 0;
+    // The text as it stands, kept here as the platform tells of each change
+    // (TextChanged): reading it asks the platform nothing.
+    const String &Text() const { return m_text; }
     // The program's own write: taken while the edit is disabled or a run
     // holds the window too, and held to the rest of the rule.
     virtual void SetText(StringView text) = 0;
     virtual void SetMaxLength(int characters) = 0;
     // The background, shown enabled or not, with a text colour that reads on it.
     virtual void SetColor(TColor color) = 0;
+
+protected:
+    // What the platform calls wherever the edit's text has changed, however it
+    // changed, once the text keeps the rule: Text() is `text` from here on, and
+    // OnChange follows. A text equal to the one kept is no change.
+    void TextChanged(StringView text);
+
+private:
+    String m_text;
 };
 
 // A check box: a checked state and an enabled state. No event of the program
@@ -114,8 +125,23 @@ class TCheckBox : public TControl
 public:
     using TControl::TControl;
 
-    virtual bool Checked() const = 0;
-    virtual void SetChecked(bool checked) = 0;
+    // The state is kept here, and given to the platform as it changes: reading
+    // it asks the platform nothing.
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool checked)
+    {
+        if (checked == m_checked)
+            return;
+        m_checked = checked;
+        CheckedChanged(checked);
+    }
+
+protected:
+    // Shows a change of the state that SetChecked has made.
+    virtual void CheckedChanged(bool checked) = 0;
+
+private:
+    bool m_checked = false;
 };
 
 // A push button. OnClick is where a click is carried out, however it came

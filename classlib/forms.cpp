@@ -11,6 +11,15 @@ TBounds operator|(const TBounds &a, const TBounds &b)
             std::max(a.Bottom(), b.Bottom()) - top};
 }
 
+void TEdit::TextChanged(StringView text)
+{
+    if (text == m_text)
+        return;
+    m_text = String(text);
+    if (OnChange)
+        Application().guard([this] { OnChange(this); });
+}
+
 namespace {
 
 TApplication *theApplication = nullptr;

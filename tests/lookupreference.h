@@ -91,6 +91,9 @@ void addAskedNames()
     QTest::newRow("letter before") << "xedit5" << "";
     QTest::newRow("character before A") << "CHECKB@X5" << "";
     QTest::newRow("character after z") << "checkbo{5" << "";
+    QTest::newRow("control character where a digit stands") << QStringLiteral("edit") + QChar(0x15) << "";
+    QTest::newRow("control character among the digits") << QStringLiteral("checkbox1") + QChar(0x10) + "13" << "";
+    QTest::newRow("letter outside ASCII whose low byte is a digit") << QStringLiteral("edit") + QChar(0x0435) << "";
     QTest::newRow("no number, capitals") << "STARTKNOP" << "startknop";
     // clang-format on
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
@@ -104,6 +105,7 @@ private slots:
     void indexFindsOddNamesAsAWalkDoes();
     void indexRefusesNamesOutsideAscii_data();
     void indexRefusesNamesOutsideAscii();
+    void indexAnswersRandomNamesAsAWalkDoes();
     void reportAddsFullStopAndUsesTitle();
     void guardHandsEveryErrorToTheReport();
     void defaultReportIsAnErrorMessageBox();
@@ -314,6 +316,144 @@ void TestPlatform::indexRefusesNamesOutsideAscii()
     QCOMPARE(index.size(), 1);
     QCOMPARE(index.find(fromQString(name)), nullptr);
     QCOMPARE(index.find(u"EDIT1"), &first);
+}
+
+// One step of the property test below: a control added under a name, or a
+// name asked.
+struct IndexStep
+{
+    bool add;
+    QString name;
+};
+
+// Names near the window's own: its prefixes and others in any case, numbers
+// with and without leading zeros, characters that set bit 5 turns into
+// letters or digits (control characters, "@", "[", "`", "{"), characters
+// outside ASCII whose low byte is an ASCII letter or digit; every length from
+// nothing to past the longest the index hashes.
+QString randomName(QRandomGenerator &random, bool asciiOnly)
+{
+    static const QStringList prefixes{"edit", "checkbox", "ab", "x", "startknop", "stopknop", ""};
+    static const char16_t oddCharacters[] = u"aAzZ09@[`{ _-\x10\x15\x19\0\u0165\u212A\u0131"
+                                            u"\u0130\uFF15\u0435";
+    static const QString odd = QStringView(oddCharacters, std::size(oddCharacters) - 1).toString();
+    QString name = prefixes[random.bounded(int(prefixes.size()))];
+    switch (random.bounded(3)) {
+    case 0: // a number the window could have
+        name += QString::number(random.bounded(1, 3000));
+        break;
+    case 1: // with leading zeros, or beyond
+        name += QString::number(random.bounded(100000)).rightJustified(random.bounded(1, 7), u'0');
+        break;
+    default:
+        break;
+    }
+    for (int changes = random.bounded(4); changes > 0; --changes) {
+        const qsizetype at = random.bounded(int(name.size()) + 1);
+        const QChar c = odd[random.bounded(int(odd.size()))];
+        switch (random.bounded(4)) {
+        case 0:
+            name.insert(at, c);
+            break;
+        case 1:
+            if (at < name.size())
+                name[at] = c;
+            break;
+        case 2:
+            if (at < name.size())
+                name.remove(at, 1);
+            break;
+        default:
+            if (at < name.size())
+                name[at] = name[at].isUpper() ? name[at].toLower() : name[at].toUpper();
+            break;
+        }
+    }
+    if (asciiOnly)
+        name.removeIf([](QChar c) { return c.unicode() >= 0x80; });
+    return name;
+}
+
+// What the index must answer for `asked`, the controls named `added` in that
+// order: the first whose name is equal to it where ASCII letters are taken
+// without regard to case (Qt's comparison, which on ASCII text does just
+// that); nothing for an empty name or one outside ASCII. The index of the
+// control in `added`, or -1.
+qsizetype answerByWalk(const QStringList &added, const QString &asked)
+{
+    if (asked.isEmpty() ||
+        std::any_of(asked.cbegin(), asked.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return -1;
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        if (QString::compare(added[i], asked, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Runs `steps` on a fresh index; gives what went wrong at the first step where
+// the index answered otherwise than the walk, or nothing.
+QString firstWrongAnswer(const QList<IndexStep> &steps)
+{
+    ComponentIndex index;
+    std::vector<std::unique_ptr<Named>> made;
+    QStringList added;
+    for (const IndexStep &step : steps) {
+        if (step.add) {
+            made.push_back(std::make_unique<Named>(fromQString(step.name)));
+            index.add(made.back().get());
+            added << step.name;
+        }
+        // After each step, the name of the step is asked, added or not.
+        const qsizetype expected = answerByWalk(added, step.name);
+        TComponent *found = index.find(fromQString(step.name));
+        if (found != (expected < 0 ? nullptr : made[size_t(expected)].get()))
+            return QStringLiteral("asked \"%1\", found %2, where the walk finds %3")
+                .arg(step.name, found ? '"' + nameOf(found) + '"' : QStringLiteral("nothing"),
+                     expected < 0 ? QStringLiteral("nothing") : '"' + added[expected] + '"');
+    }
+    return {};
+}
+
+QString shown(const QList<IndexStep> &steps)
+{
+    QStringList lines;
+    for (const IndexStep &step : steps) {
+        QString name;
+        for (QChar c : step.name)
+            name += c.unicode() >= 0x20 && c.unicode() < 0x7F
+                        ? QString(c)
+                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        lines << QStringLiteral("  %1 \"%2\"").arg(step.add ? "add" : "ask", name);
+    }
+    return lines.join(u'\n');
+}
+
+// Whatever controls a window adds (ASCII names, growing the table many times)
+// and whatever name is asked, the index answers as the walk does. Each
+// sequence adds up to 1,200 names and asks as many; a failure shows the
+// shortest sequence found that still fails.
+void TestPlatform::indexAnswersRandomNamesAsAWalkDoes()
+{
+    QRandomGenerator random(20270105);
+    for (int sequence = 0; sequence < 40; ++sequence) {
+        QList<IndexStep> steps;
+        const int length = random.bounded(1, 2400);
+        for (int n = 0; n < length; ++n) {
+            const bool add = random.bounded(2) == 0;
+            steps.append({add, randomName(random, add)});
+        }
+        if (firstWrongAnswer(steps).isEmpty())
+            continue;
+        // Shorter: leave out one step after another while it still fails.
+        for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+            QList<IndexStep> fewer = steps;
+            fewer.removeAt(i);
+            if (!firstWrongAnswer(fewer).isEmpty())
+                steps = fewer;
+        }
+        QFAIL(qPrintable(firstWrongAnswer(steps) + QStringLiteral(", after:\n") + shown(steps)));
+    }
 }
 
 void TestPlatform::reportAddsFullStopAndUsesTitle()

@@ -16,13 +16,13 @@ String kept(StringView arriving, std::size_t room)
 
 void Edit::SetText(StringView text)
 {
-    change(kept(text, std::size_t(m_maxLength)));
+    TextChanged(kept(text, std::size_t(m_maxLength)));
 }
 
 void Edit::SetMaxLength(int characters)
 {
     m_maxLength = characters < 0 ? 0 : characters;
-    change(kept(m_text, std::size_t(m_maxLength)));
+    TextChanged(kept(Text(), std::size_t(m_maxLength)));
 }
 
 bool Edit::takesInput() const
@@ -39,8 +39,9 @@ void Edit::Type(Char key)
     if (key == 0)
         return;
     if (key == u'\b') {
-        const std::vector<StringView> all = characters(m_text);
-        change(StringView(m_text).substr(0, m_text.size() - (all.empty() ? 0 : all.back().size())));
+        const std::vector<StringView> all = characters(Text());
+        TextChanged(
+            StringView(Text()).substr(0, Text().size() - (all.empty() ? 0 : all.back().size())));
         return;
     }
     Paste(StringView(&key, 1));
@@ -50,20 +51,11 @@ void Edit::Paste(StringView text)
 {
     if (!takesInput())
         return;
-    const std::size_t used = characterCount(m_text);
+    const std::size_t used = characterCount(Text());
     const std::size_t limit = std::size_t(m_maxLength);
     if (limit > 0 && used >= limit)
         return;
-    change(m_text + kept(text, limit > 0 ? limit - used : 0));
-}
-
-void Edit::change(StringView text)
-{
-    if (text == m_text)
-        return;
-    m_text = String(text);
-    if (OnChange)
-        Application().guard([this] { OnChange(this); });
+    TextChanged(Text() + kept(text, limit > 0 ? limit - used : 0));
 }
 
 void Button::Click()

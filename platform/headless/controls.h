@@ -50,7 +50,6 @@ class Edit : public Control<TEdit>
 public:
     using Control::Control;
 
-    String Text() const override { return m_text; }
     void SetText(StringView text) override;
     void SetMaxLength(int characters) override;
     void SetColor(TColor color) override { m_color = color; }
@@ -69,12 +68,9 @@ public:
     void Paste(StringView text);
 
 private:
-    // Makes `text` the edit's, held to the rule; OnChange if it differs.
-    void change(StringView text);
     // Whether input from outside reaches the edit now.
     bool takesInput() const;
 
-    String m_text;
     int m_maxLength = 0;
     TColor m_color = clWhite;
 };
@@ -84,11 +80,8 @@ class CheckBox : public Control<TCheckBox>
 public:
     using Control::Control;
 
-    bool Checked() const override { return m_checked; }
-    void SetChecked(bool checked) override { m_checked = checked; }
-
-private:
-    bool m_checked = false;
+protected:
+    void CheckedChanged(bool) override {}
 };
 
 class Button : public Control<TButton>

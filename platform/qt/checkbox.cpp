@@ -11,9 +11,8 @@ QtCheckBox::QtCheckBox(QtCheckBoxPanel *panel, const QRect &place, String name)
     setObjectName(qString(Name()));
 }
 
-void QtCheckBox::changeChecked(bool checked)
+void QtCheckBox::CheckedChanged(bool checked)
 {
-    m_checked = checked;
     QAccessible::State changed;
     changed.checked = true;
     m_panel->changed(*this, changed);

@@ -26,19 +26,13 @@ public:
     // coordinates. The panel owns it.
     QtCheckBox(QtCheckBoxPanel *panel, const QRect &place, String name = {});
 
-    bool Checked() const override { return m_checked; }
-    void SetChecked(bool checked) override { setChecked(checked); }
     bool Enabled() const override { return isEnabled(); }
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
     void SetFocus() override {} // takes no input
     void SetAccessibleName(StringView name) override;
 
-    bool isChecked() const { return m_checked; }
-    void setChecked(bool checked)
-    {
-        if (checked != m_checked)
-            changeChecked(checked);
-    }
+    bool isChecked() const { return Checked(); }
+    void setChecked(bool checked) { SetChecked(checked); }
 
     // Enabled where it and its panel are, as a widget is with its parent.
     bool isEnabled() const;
@@ -65,14 +59,14 @@ public:
 signals:
     void toggled(bool checked);
 
-private:
-    void changeChecked(bool checked);
+protected:
+    void CheckedChanged(bool checked) override;
 
+private:
     QtCheckBoxPanel *m_panel;
     QRect m_place;
     QString m_accessibleName;
     int m_index;
-    bool m_checked = false;
     bool m_enabled = true;
     bool m_knownToClients = false;
 };

@@ -273,10 +273,10 @@ QtEdit::QtEdit(QWidget *parent, String name) : QLineEdit(parent), TEdit(std::mov
     // change of the text that goes with it: what is kept here is the
     // selection the change met.
     connect(this, &QLineEdit::selectionChanged, this, &QtEdit::noteSelection);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            qtApplication().guard([this] { OnChange(this); });
-    });
+    // Every change of the text, however it came, is told here: the text the
+    // program reads (Text()) is kept from it.
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { TextChanged(stringView(text)); });
     // The text colours that go with the background are set as the edit is
     // polished (before it is first shown), unless SetColor gave them first:
     // a cell given its colour as it is made sets its palette once.
@@ -417,7 +417,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     // The rule's own steps towards the text it keeps (below) are taken as
     // they come.
     if (m_correcting) {
-        accept(after);
+        m_accepted = after;
         return;
     }
     // Whatever the change did to the selection, Qt tells of it later, or
@@ -427,7 +427,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     const Change change = changeKept(before, after, cursor);
     const QString rightful = before.left(change.start) + change.inserted + before.mid(change.end);
     if (rightful == after) {
-        accept(after);
+        m_accepted = after;
         return;
     }
     // Qt 6.4 marks the text changed until the change is finished: undo with
@@ -436,7 +436,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
         // Set from outside (setText, which starts the history afresh).
         after = rightful;
         cursor = int(change.start + change.inserted.size());
-        accept(after);
+        m_accepted = after;
         return;
     }
     // The change is taken back through the undo history and made again as it
@@ -464,15 +464,7 @@ void QtEdit::keepToRule(QString &after, int &cursor)
     }
     after = text();
     cursor = cursorPosition();
-    accept(after);
-}
-
-void QtEdit::accept(const QString &text)
-{
-    // Every change of the text meets the rule here, so the class library's
-    // reads need no conversion of their own.
-    m_accepted = text;
-    m_text = text.toStdU16String();
+    m_accepted = after;
 }
 
 void QtEdit::noteSelection()

@@ -63,8 +63,6 @@ public:
     // and held to the rest of the rule.
     void SetText(const QString &text);
     void SetText(StringView text) override;
-    // The text, kept in step with the edit's as the rule sees every change.
-    String Text() const override { return m_text; }
 
     // The background colour, shown whether the edit is enabled or not, and the
     // text colours that go with it: on a light colour those of a light theme
@@ -113,13 +111,10 @@ private:
     void noteSelection();
     // Brings a cursor past the end of the text back to the end.
     void holdCursorToText();
-    // Takes `text` as the text of the last change.
-    void accept(const QString &text);
 
     int m_maxLength = 0;
     bool m_colorSet = false;        // SetColor has given the colours
     QString m_accepted;             // the text as of the last change, which keeps the rule
-    String m_text;                  // the same, as the class library reads it
     bool m_ownWrite = false;        // SetText is writing
     bool m_correcting = false;      // keepToRule is taking a change back and making it as it may be
     qsizetype m_selectionStart = 0; // the selection the next change meets, if it

@@ -196,11 +196,7 @@ void Edit::changed()
         m_correcting = false;
         now = kept;
     }
-    if (now == m_text)
-        return;
-    m_text = std::move(now);
-    if (OnChange)
-        application().guard([this] { OnChange(this); });
+    TextChanged(now);
 }
 
 void Edit::command(int code)
@@ -309,11 +305,8 @@ void CheckBox::SetEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-void CheckBox::SetChecked(bool checked)
+void CheckBox::CheckedChanged(bool checked)
 {
-    if (checked == m_checked)
-        return;
-    m_checked = checked;
     SendMessageW(m_handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 

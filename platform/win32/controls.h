@@ -41,7 +41,6 @@ public:
     void SetEnabled(bool enabled) override;
     void SetFocus() override { m_form.focusControl(m_handle); }
 
-    String Text() const override { return m_text; }
     void SetText(StringView text) override;
     void SetMaxLength(int characters) override;
     void SetColor(TColor color) override;
@@ -62,7 +61,6 @@ private:
     void changed();
 
     static WNDPROC s_editProc;
-    String m_text;
     int m_maxLength = 0; // 0: no limit
     TColor m_color = clWhite;
     Char m_highSurrogate = 0; // the first half of a character typed in two
@@ -101,12 +99,12 @@ public:
     bool Enabled() const override { return m_enabled; }
     void SetEnabled(bool enabled) override;
     void SetFocus() override { m_form.focusControl(m_handle); }
-    bool Checked() const override { return m_checked; }
-    void SetChecked(bool checked) override;
+
+protected:
+    void CheckedChanged(bool checked) override;
 
 private:
     bool m_enabled = true;
-    bool m_checked = false;
 };
 
 // A line of text in a colour of its own (STATIC).
