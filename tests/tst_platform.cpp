@@ -21,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QtTest>
 
@@ -111,6 +113,8 @@ private slots:
     void editTextReadsOnItsBackgroundOnceShown();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes_data();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes();
+    void classicStyleDrawsPanelsWhereverTheyLie_data();
+    void classicStyleDrawsPanelsWhereverTheyLie();
     void checkBoxPaintsAsACheckBoxWidgetDoes_data();
     void checkBoxPaintsAsACheckBoxWidgetDoes();
     void checkBoxRepaintsOnlyItsPlaceInView();
@@ -537,41 +541,96 @@ void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()
     // clang-format off
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QBrush>("base");    // none: the palette's own
     QTest::addColumn<QString>("text");
-    QTest::newRow("cell") << QSize(25, 28) << true << QColor(192, 220, 192) << "7";
-    QTest::newRow("disabled cell") << QSize(25, 28) << false << QColor(192, 220, 192) << "7";
-    QTest::newRow("plain cell") << QSize(25, 28) << true << QColor() << "";
-    QTest::newRow("disabled plain cell") << QSize(25, 28) << false << QColor() << "3";
-    QTest::newRow("wide field") << QSize(120, 21) << true << QColor() << "vakkenwerk";
-    QTest::newRow("tiny field") << QSize(5, 5) << true << QColor() << "";
+    const QColor green(192, 220, 192);
+    QTest::newRow("cell") << QSize(25, 28) << true << QBrush(green) << "7";
+    QTest::newRow("disabled cell") << QSize(25, 28) << false << QBrush(green) << "7";
+    QTest::newRow("plain cell") << QSize(25, 28) << true << QBrush() << "";
+    QTest::newRow("disabled plain cell") << QSize(25, 28) << false << QBrush() << "3";
+    QTest::newRow("wide field") << QSize(120, 21) << true << QBrush() << "vakkenwerk";
+    QTest::newRow("tiny field") << QSize(5, 5) << true << QBrush() << "";
+    QTest::newRow("translucent background") << QSize(25, 28) << true << QBrush(QColor(0, 0, 255, 100)) << "7";
+    QTest::newRow("patterned background") << QSize(25, 28) << true << QBrush(Qt::red, Qt::Dense4Pattern) << "7";
+    QTest::newRow("field larger than any kept") << QSize(400, 60) << true << QBrush() << "";
     // clang-format on
 }
 
+// Each edit, drawn again and beside an edit of another look by the same
+// style (which keeps the panels it drew), shows the Windows style's pixels.
 void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes()
 {
     QFETCH(QSize, size);
     QFETCH(bool, enabled);
-    QFETCH(QColor, base);
+    QFETCH(QBrush, base);
     QFETCH(QString, text);
     ClassicStyle classic;
     std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
     QVERIFY(windows);
 
-    const auto render = [&](QStyle *style) {
-        QLineEdit edit;
+    const auto render = [&](QStyle *style, const QBrush &background) {
+        QWidget window; // a background for a translucent edit to show
+        QPalette dark = window.palette();
+        dark.setColor(QPalette::Window, QColor(40, 90, 40));
+        window.setPalette(dark);
+        window.setAutoFillBackground(true);
+        window.resize(size + QSize(3, 1));
+        QLineEdit edit(&window);
         edit.setStyle(style);
-        edit.resize(size);
+        edit.setGeometry(QRect(QPoint(3, 1), size)); // off the pattern's grid
         edit.setText(text);
         edit.setEnabled(enabled);
-        if (base.isValid()) {
+        if (background.style() != Qt::NoBrush) {
             QPalette palette = edit.palette();
-            palette.setColor(QPalette::Base, base);
+            palette.setBrush(QPalette::Base, background);
             edit.setPalette(palette);
         }
-        return edit.grab().toImage();
+        QImage image(window.size(), QImage::Format_RGB32);
+        window.render(&image);
+        return image;
     };
-    QCOMPARE(render(&classic), render(windows.get()));
+    const QImage expected = render(windows.get(), base);
+    QCOMPARE(render(&classic, base), expected);
+    QCOMPARE(render(&classic, base), expected); // drawn again
+    const QBrush other(QColor(250, 250, 200));
+    QCOMPARE(render(&classic, other), render(windows.get(), other)); // another look
+    QCOMPARE(render(&classic, base), expected);
+}
+
+void TestPlatform::classicStyleDrawsPanelsWhereverTheyLie_data()
+{
+    QTest::addColumn<QBrush>("base");
+    QLinearGradient gradient(0, 0, 30, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    QTest::newRow("plain colour") << QBrush(QColor(192, 220, 192));
+    QTest::newRow("pattern") << QBrush(Qt::red, Qt::Dense4Pattern);
+    QTest::newRow("gradient") << QBrush(gradient);
+}
+
+// An edit field's panel drawn away from the painter's origin, where a pattern
+// or a gradient lies otherwise than at the origin, shows the Windows style's
+// pixels, drawn once and again.
+void TestPlatform::classicStyleDrawsPanelsWhereverTheyLie()
+{
+    QFETCH(QBrush, base);
+    ClassicStyle classic;
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QStyleOptionFrame panel;
+    panel.rect = QRect(3, 2, 25, 28);
+    panel.lineWidth = 2;
+    panel.state = QStyle::State_Enabled | QStyle::State_Sunken;
+    panel.palette.setBrush(QPalette::Base, base);
+    const auto draw = [&](const QStyle *style) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        style->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter);
+        return image;
+    };
+    const QImage expected = draw(windows.get());
+    QCOMPARE(draw(&classic), expected);
+    QCOMPARE(draw(&classic), expected);
 }
 
 void TestPlatform::checkBoxPaintsAsACheckBoxWidgetDoes_data()
