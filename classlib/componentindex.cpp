@@ -28,16 +28,9 @@ bool equalIgnoringAsciiCase(StringView a, StringView b)
     return true;
 }
 
-constexpr unsigned firstBuckets = 16;
-
 } // namespace
 
-ComponentIndex::ComponentIndex()
-    : m_buckets(firstBuckets), m_table(m_buckets.data()), m_lastBucket(firstBuckets - 1),
-      m_shift(64 - 4)
-{
-    static_assert(firstBuckets == 1u << 4);
-}
+ComponentIndex::ComponentIndex() : m_firstOfKey(std::size_t(1) << 16) {}
 
 void ComponentIndex::add(TComponent *component)
 {
@@ -48,38 +41,22 @@ void ComponentIndex::add(TComponent *component)
     // to it, so this one would never be found: it is kept only for the walk.
     const bool shadowed = find(name) != nullptr;
     m_all.push_back(component);
-    if (shadowed || name.size() < minHashed || name.size() > maxHashed)
+    if (shadowed || name.size() > maxHashed)
         return;
-    char16_t small[maxHashed];
-    char16_t fold[maxHashed] = {};
+    char16_t small[padded] = {};
+    char16_t fold[padded] = {};
     for (std::size_t i = 0; i < name.size(); ++i) {
         small[i] =
             name[i] >= u'A' && name[i] <= u'Z' ? static_cast<char16_t>(name[i] | 0x20) : name[i];
         if (isSmallLetter(small[i]))
             fold[i] = 0x20;
     }
-    if (4 * (m_taken + 1) > m_buckets.size()) {
-        std::vector<Entry> taken;
-        for (const Entry &entry : m_buckets)
-            if (entry.size != 0)
-                taken.push_back(entry);
-        m_buckets.assign(2 * m_buckets.size(), Entry{});
-        m_table = m_buckets.data();
-        m_lastBucket = m_buckets.size() - 1;
-        --m_shift;
-        for (const Entry &entry : taken)
-            insert(entry);
-    }
-    insert({wordsOf(small, name.size()), wordsOf(fold, name.size()), name.size(), component});
-    ++m_taken;
-}
-
-void ComponentIndex::insert(const Entry &entry)
-{
-    std::size_t bucket = bucketOf(entry.words.last | smallBits);
-    while (m_buckets[bucket].size != 0)
-        bucket = (bucket + 1) & m_lastBucket;
-    m_buckets[bucket] = entry;
+    const Words words = wordsOf(small);
+    std::uint32_t &first = m_firstOfKey[keyOf(words)];
+    m_entries.push_back(
+        {words, wordsOf(fold), component, static_cast<std::uint32_t>(name.size()), first});
+    m_entryData = m_entries.data();
+    first = static_cast<std::uint32_t>(m_entries.size());
 }
 
 TComponent *ComponentIndex::findByComparison(StringView name) const

@@ -15,14 +15,17 @@
 // and taking the first that is equal; an empty name finds nothing, and so does
 // a name with any character outside ASCII.
 //
-// Names of 4 to 12 characters, which is every name the program composes
-// ("edit5", "CheckBox1013"), take a short way: a hash table over the names'
-// characters as three words of four characters each. A lookup reads the asked
-// name as those three words, hashes the last, and compares the words with the
-// entry found: no loop over characters, no allocation. Such a name that the
-// table lacks names no control: every control whose name has such a length is
-// in it, unless an earlier one answers to the same name. Names of other
-// lengths take the walk itself.
+// Names of 1 to 12 characters, which is every name the program composes
+// ("edit5", "CheckBox1013"), take a short way: a table keyed by the low four
+// bits of the name's characters 5 to 12, which a letter shares with its
+// capital and which for the digits of a number are its decimal digits.
+// Names that differ only in their numbers thus lie near each other, as the
+// solver asks for them. A lookup reads the asked name as three words of four
+// characters, zeros past its end, takes the key from them, and compares the
+// words with those of the names of that key: no loop over characters, no
+// allocation. Such a name that the table lacks names no control: every
+// control whose name has such a length is in it, unless an earlier one
+// answers to the same name. Longer names take the walk itself.
 //
 // The controls live exactly as long as the window that owns them and the index.
 class ComponentIndex
@@ -40,6 +43,10 @@ public:
     // The first control added whose name equals `name` without regard to case,
     // or nullptr.
     TComponent *find(StringView name) const;
+    // The same for the `size` characters at `chars`, of which the first
+    // `padded` can be read, zeros past the name's end (a ComponentName's).
+    TComponent *findPadded(const char16_t *chars, std::size_t size) const;
+    static constexpr std::size_t padded = 12;
 
     // Number of controls added.
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(m_all.size()); }
@@ -47,56 +54,49 @@ public:
 private:
     using Word = std::uint64_t; // four characters, the first in the low bits
 
-    // The names the table holds are this long.
-    static constexpr std::size_t minHashed = 4;
-    static constexpr std::size_t maxHashed = 12;
-    // Bit 5 of each character: set, it maps an ASCII capital to its small
-    // letter and nothing else to an ASCII letter.
-    static constexpr Word smallBits = 0x0020002000200020ull;
+    // The names the table holds are at most this long.
+    static constexpr std::size_t maxHashed = padded;
 
-    // The three words of a name of minHashed to maxHashed characters: the
-    // first four characters, the four in its middle (from (size - 4) / 2) and
-    // the last four. Together they cover every character, some twice.
+    // The three words of a name of at most maxHashed characters, zeros past
+    // its end: its characters 1 to 4, 5 to 8 and 9 to 12.
     struct Words
     {
         Word first;
         Word middle;
         Word last;
     };
-    static Words wordsOf(const char16_t *chars, std::size_t size);
+    static Words wordsOf(const char16_t *padded);
     static Word wordAt(const char16_t *chars);
+    // The key of a name of those words: the low four bits of each character
+    // of the second and the third word, combined, the first character's
+    // highest.
+    static unsigned keyOf(const Words &words)
+    {
+        return unsigned(
+            (((words.middle ^ words.last) & 0x000F000F000F000Full) * 0x1000010000100001ull) >> 48);
+    }
 
-    // A bucket of the table: a control's name as its words with its letters
-    // small, and the bits that fold the asked name's letters to small where
-    // the name has letters (smallBits in those characters, nothing elsewhere,
-    // so that every other character must be equal as it is). A free bucket
-    // has no component and a size of 0, which no asked name has.
+    // A name in the table: its words with its letters small, and the bits
+    // that fold the asked name's letters to small where the name has letters
+    // (bit 5 of those characters, which maps an ASCII capital to its small
+    // letter and nothing else to an ASCII letter; nothing elsewhere, so that
+    // every other character must be equal as it is).
     struct Entry
     {
         Words words;
         Words fold;
-        std::size_t size;
         TComponent *component;
+        std::uint32_t size;
+        std::uint32_t next; // the next entry of the same key, plus one; 0 for none
     };
 
-    // The first bucket to look in for a name whose last word is `last`, its
-    // letters made small.
-    std::size_t bucketOf(Word last) const
-    {
-        return std::size_t((last * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
-    void insert(const Entry &entry);
     // The walk over all controls.
     TComponent *findByComparison(StringView name) const;
 
-    // The table. A lookup goes on from its first bucket to the next until it
-    // finds its name or a free bucket; never more than a quarter of the
-    // buckets are taken.
-    std::vector<Entry> m_buckets;
-    const Entry *m_table;     // m_buckets' first
-    std::size_t m_lastBucket; // the number of buckets less one
-    unsigned m_shift;         // 64 less the power of two that is the number of buckets
-    std::size_t m_taken = 0;
+    // For each key, its first entry plus one, or 0.
+    std::vector<std::uint32_t> m_firstOfKey;
+    std::vector<Entry> m_entries;       // in the order added
+    const Entry *m_entryData = nullptr; // m_entries' first, as a lookup reads them
     // In the order added. A control's name never changes (TComponent has no
     // way to change it), so the walk reads it from the control.
     std::vector<TComponent *> m_all;
@@ -109,25 +109,32 @@ inline ComponentIndex::Word ComponentIndex::wordAt(const char16_t *chars)
     return word;
 }
 
-inline ComponentIndex::Words ComponentIndex::wordsOf(const char16_t *chars, std::size_t size)
+inline ComponentIndex::Words ComponentIndex::wordsOf(const char16_t *padded)
 {
-    return {wordAt(chars), wordAt(chars + (size - 4) / 2), wordAt(chars + size - 4)};
+    return {wordAt(padded), wordAt(padded + 4), wordAt(padded + 8)};
 }
 
-inline TComponent *ComponentIndex::find(StringView name) const
+inline TComponent *ComponentIndex::findPadded(const char16_t *chars, std::size_t size) const
 {
-    const std::size_t size = name.size();
-    if (size - minHashed > maxHashed - minHashed)
-        return findByComparison(name);
-    const Words asked = wordsOf(name.data(), size);
-    for (std::size_t bucket = bucketOf(asked.last | smallBits);;
-         bucket = (bucket + 1) & m_lastBucket) {
-        const Entry &entry = m_table[bucket];
+    if (size - 1 > maxHashed - 1)
+        return findByComparison(StringView(chars, size));
+    const Words asked = wordsOf(chars);
+    for (std::uint32_t taken = m_firstOfKey[keyOf(asked)]; taken != 0;) {
+        const Entry &entry = m_entryData[taken - 1];
         if ((entry.size == size) & ((asked.last | entry.fold.last) == entry.words.last) &
             ((asked.middle | entry.fold.middle) == entry.words.middle) &
             ((asked.first | entry.fold.first) == entry.words.first))
             return entry.component;
-        if (entry.size == 0)
-            return nullptr;
+        taken = entry.next;
     }
+    return nullptr;
+}
+
+inline TComponent *ComponentIndex::find(StringView name) const
+{
+    if (name.size() - 1 > maxHashed - 1)
+        return findByComparison(name);
+    char16_t chars[padded] = {};
+    std::memcpy(chars, name.data(), name.size() * sizeof(char16_t));
+    return findPadded(chars, name.size());
 }

@@ -8,6 +8,7 @@
 // these classes only.
 
 #include "classlib/componentindex.h"
+#include "classlib/componentname.h"
 #include "classlib/controls.h"
 
 #include <exception>
@@ -99,6 +100,15 @@ public:
         noteLookup(name); // the benchmarks' recording build only (bench/lookup_recorder.cpp)
 #endif
         return m_components.find(name);
+    }
+    // The same for a name composed by the program: read as it was written.
+    TComponent *FindComponent(const ComponentName &name) const
+    {
+#ifdef VAKKENWERK_RECORD_LOOKUPS
+        noteLookup(name);
+#endif
+        static_assert(ComponentName::padded >= ComponentIndex::padded);
+        return m_components.findPadded(name.data(), name.size());
     }
 #ifdef VAKKENWERK_RECORD_LOOKUPS
     static void noteLookup(StringView name);

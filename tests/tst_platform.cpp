@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -213,7 +214,11 @@ void TestPlatform::componentNameComposesPrefixAndNumber()
     QFETCH(QString, prefix);
     QFETCH(int, number);
     QFETCH(QString, name);
-    QCOMPARE(qString(ComponentName(fromQString(prefix), number).toString()), name);
+    const ComponentName composed(fromQString(prefix), number);
+    QCOMPARE(qString(composed.toString()), name);
+    // A short name reads as whole words: zeros after it.
+    for (std::size_t i = composed.size(); i < ComponentName::padded; ++i)
+        QCOMPARE(int(composed.data()[i]), 0);
 }
 
 void TestPlatform::indexFindsNamesWithoutRegardToCase()
@@ -391,6 +396,22 @@ qsizetype answerByWalk(const QStringList &added, const QString &asked)
     return -1;
 }
 
+// `name` as the program would compose it, a prefix of at most 16 characters
+// and a number as IntToStr writes it, where it is one.
+std::optional<ComponentName> composedAs(const QString &name)
+{
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9')
+        --digits;
+    if (digits > 0 && name[digits - 1] == u'-' && digits < name.size())
+        --digits;
+    bool isNumber = false;
+    const int number = name.mid(digits).toInt(&isNumber);
+    if (!isNumber || digits > 16 || QString::number(number) != name.mid(digits))
+        return std::nullopt;
+    return ComponentName(fromQString(name.left(digits)), number);
+}
+
 // Runs `steps` on a fresh index; gives what went wrong at the first step where
 // the index answered otherwise than the walk, or nothing.
 QString firstWrongAnswer(const QList<IndexStep> &steps)
@@ -411,6 +432,13 @@ QString firstWrongAnswer(const QList<IndexStep> &steps)
             return QStringLiteral("asked \"%1\", found %2, where the walk finds %3")
                 .arg(step.name, found ? '"' + nameOf(found) + '"' : QStringLiteral("nothing"),
                      expected < 0 ? QStringLiteral("nothing") : '"' + added[expected] + '"');
+        // A name that the program could compose, asked as it composes it.
+        if (const std::optional<ComponentName> composed = composedAs(step.name)) {
+            TComponent *asComposed = index.findPadded(composed->data(), composed->size());
+            if (asComposed != found)
+                return QStringLiteral("asked \"%1\" as composed, found %2, where its text finds %3")
+                    .arg(step.name, nameOf(asComposed), nameOf(found));
+        }
     }
     return {};
 }
