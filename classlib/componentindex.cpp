@@ -47,14 +47,14 @@ void ComponentIndex::add(TComponent *component)
     // An earlier control that answers to this name answers to every name equal
     // to it, so this one would never be found: it is kept only for the walk.
     const bool shadowed = find(name) != nullptr;
-    m_all.push_back({name, component});
+    m_all.push_back(component);
     if (shadowed || name.size() < minHashed || name.size() > maxHashed)
         return;
-    String small = name;
-    String fold(name.size(), u'\0');
-    for (std::size_t i = 0; i < small.size(); ++i) {
-        if (small[i] >= u'A' && small[i] <= u'Z')
-            small[i] = static_cast<char16_t>(small[i] | 0x20);
+    char16_t small[maxHashed];
+    char16_t fold[maxHashed] = {};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        small[i] =
+            name[i] >= u'A' && name[i] <= u'Z' ? static_cast<char16_t>(name[i] | 0x20) : name[i];
         if (isSmallLetter(small[i]))
             fold[i] = 0x20;
     }
@@ -70,8 +70,7 @@ void ComponentIndex::add(TComponent *component)
         for (const Entry &entry : taken)
             insert(entry);
     }
-    insert({wordsOf(small.data(), small.size()), wordsOf(fold.data(), fold.size()), small.size(),
-            component});
+    insert({wordsOf(small, name.size()), wordsOf(fold, name.size()), name.size(), component});
     ++m_taken;
 }
 
@@ -87,9 +86,9 @@ TComponent *ComponentIndex::findByComparison(StringView name) const
 {
     if (name.empty())
         return nullptr;
-    for (const NamedControl &control : m_all) {
-        if (equalIgnoringAsciiCase(control.name, name))
-            return control.component;
+    for (TComponent *control : m_all) {
+        if (equalIgnoringAsciiCase(control->Name(), name))
+            return control;
     }
     return nullptr;
 }

@@ -79,12 +79,6 @@ private:
         TComponent *component;
     };
 
-    struct NamedControl
-    {
-        String name;
-        TComponent *component;
-    };
-
     // The first bucket to look in for a name whose last word is `last`, its
     // letters made small.
     std::size_t bucketOf(Word last) const
@@ -103,7 +97,9 @@ private:
     std::size_t m_lastBucket; // the number of buckets less one
     unsigned m_shift;         // 64 less the power of two that is the number of buckets
     std::size_t m_taken = 0;
-    std::vector<NamedControl> m_all; // in the order added
+    // In the order added. A control's name never changes (TComponent has no
+    // way to change it), so the walk reads it from the control.
+    std::vector<TComponent *> m_all;
 };
 
 inline ComponentIndex::Word ComponentIndex::wordAt(const char16_t *chars)
