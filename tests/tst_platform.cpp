@@ -112,6 +112,7 @@ private slots:
     void defaultReportIsAnErrorMessageBox();
     void editTextReadsOnItsBackgroundOnceShown_data();
     void editTextReadsOnItsBackgroundOnceShown();
+    void editColoursKeepTheirSurroundings();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes_data();
     void classicStyleDrawsEditsAsTheWindowsStyleDoes();
     void classicStyleDrawsPanelsWhereverTheyLie_data();
@@ -562,6 +563,52 @@ void TestPlatform::editTextReadsOnItsBackgroundOnceShown()
     surroundings.show();
     QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), expected);
     QCOMPARE(edit->palette().color(QPalette::Disabled, QPalette::Base), base);
+}
+
+// Edits given colours one after another, in surroundings of different
+// palettes, each take the colour asked for and keep the rest of their own
+// surroundings' palette.
+void TestPlatform::editColoursKeepTheirSurroundings()
+{
+    const QColor green(192, 220, 192);
+    const QColor white(Qt::white);
+    const QColor dark(20, 20, 60);
+    QWidget light;
+    QWidget night;
+    QPalette nightColours = night.palette();
+    nightColours.setColor(QPalette::Window, QColor(30, 30, 30));
+    nightColours.setColor(QPalette::Dark, QColor(10, 10, 10));
+    night.setPalette(nightColours);
+    QWidget ready; // the colours a green cell takes, already
+    QPalette readyColours = ready.palette();
+    readyColours.setColor(QPalette::Base, green);
+    readyColours.setColor(QPalette::Text, Qt::black);
+    readyColours.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
+    ready.setPalette(readyColours);
+    struct Case
+    {
+        QWidget *surroundings;
+        QColor base;
+        QColor text;
+    };
+    const Case cases[] = {{&ready, green, Qt::black}, {&light, green, Qt::black},
+                          {&night, green, Qt::black}, {&light, green, Qt::black},
+                          {&light, green, Qt::black}, {&night, green, Qt::black},
+                          {&light, white, Qt::black}, {&night, dark, Qt::white},
+                          {&light, green, Qt::black}, {&night, green, Qt::black}};
+    for (const Case &c : cases) {
+        auto *edit = new QtEdit(c.surroundings);
+        edit->SetColor(c.base);
+        const QPalette &got = edit->palette();
+        const QPalette &around = c.surroundings->palette();
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QCOMPARE(got.color(group, QPalette::Base), c.base);
+            QCOMPARE(got.color(group, QPalette::Window), around.color(group, QPalette::Window));
+            QCOMPARE(got.color(group, QPalette::Dark), around.color(group, QPalette::Dark));
+        }
+        QCOMPARE(got.color(QPalette::Active, QPalette::Text), c.text);
+    }
 }
 
 void TestPlatform::classicStyleDrawsEditsAsTheWindowsStyleDoes_data()

@@ -328,7 +328,27 @@ void QtEdit::SetAccessibleDescription(StringView description)
 void QtEdit::SetColor(const QColor &color)
 {
     m_colorSet = true;
-    QPalette colours = palette();
+    // Edits made one after another start from the same palette (their
+    // surroundings') and take one of a few colours (the cells' two): the
+    // palette of the last two such pairs is kept, shared by the edits that
+    // take it.
+    struct Made
+    {
+        qint64 from;
+        QRgba64 color;
+        QPalette colours;
+        bool changes;
+    };
+    static Made last[2] = {{-1, {}, {}, false}, {-1, {}, {}, false}};
+    const QPalette current = palette();
+    for (const Made &made : last) {
+        if (made.from == current.cacheKey() && made.color == color.rgba64()) {
+            if (made.changes)
+                setPalette(made.colours);
+            return;
+        }
+    }
+    QPalette colours = current;
     colours.setColor(QPalette::Base, color); // every group, the disabled one too
     if (isLight(color)) {
         colours.setColor(QPalette::Text, Qt::black);
@@ -339,7 +359,10 @@ void QtEdit::SetColor(const QColor &color)
     }
     // Setting a palette that changes nothing still costs a palette change of
     // the edit (a new edit in a light theme mostly has its colours already).
-    if (colours != palette())
+    const bool changes = colours != current;
+    last[1] = last[0];
+    last[0] = {current.cacheKey(), color.rgba64(), colours, changes};
+    if (changes)
         setPalette(colours);
 }
 

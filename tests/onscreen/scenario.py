@@ -184,10 +184,12 @@ def scenario(display, arguments):
     probe.ask("enter " + EXPERT)
     runs = probe.state()["runs"]
     # A click every few milliseconds ("click" would wait 100 ms after each):
-    # the one on "opnieuw" comes 10 ms after the first, well inside its run.
-    click = ["mousedown", "1", "mouseup", "1", "sleep", "0.01"]
+    # the one on "opnieuw" comes right after the first, inside its run (which
+    # may take less than 10 ms).
+    press = ["mousedown", "1", "mouseup", "1"]
+    click = press + ["sleep", "0.01"]
     display.xdotool(
-        "mousemove", "--window", probe.window, *map(str, CENTRES["startknop"]), *click,
+        "mousemove", "--window", probe.window, *map(str, CENTRES["startknop"]), *press,
         "mousemove", "--window", probe.window, *map(str, CENTRES["opnieuwknop"]), *click,
         "mousemove", "--window", probe.window, *map(str, CENTRES["startknop"]), *click * 10)
     state = probe.settled(2.0)
