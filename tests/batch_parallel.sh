@@ -7,9 +7,9 @@
 set -eu
 batch=$1
 data=$2
+. "$(dirname "$0")/skip.sh"
 if ! command -v parallel >/dev/null 2>&1; then
-    echo "SKIP: GNU parallel is not installed (apt install parallel)"
-    exit 77
+    skip "GNU parallel is not installed (apt install parallel)"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

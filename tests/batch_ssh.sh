@@ -18,14 +18,7 @@ data=$2
 puzzles=${3:-}
 # Skipped where a tool is missing or this is not root; ./test.sh installs the
 # tools (and runs as root, as CI does), and there a skip is a failure.
-skip() {
-    if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
+. "$(dirname "$0")/skip.sh"
 for tool in parallel ssh ssh-keygen /usr/sbin/sshd python3 useradd; do
     command -v "$tool" >/dev/null 2>&1 ||
         skip "$tool is not installed (apt install parallel openssh-server openssh-client)"

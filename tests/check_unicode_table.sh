@@ -7,9 +7,9 @@
 set -euo pipefail
 source_dir=$1
 ucd=/usr/share/unicode
+source "$(dirname "$0")/skip.sh"
 if [ ! -f "$ucd/UnicodeData.txt" ]; then
-    echo "SKIP: no Unicode Character Database in $ucd (Debian's unicode-data)"
-    exit 77
+    skip "no Unicode Character Database in $ucd (Debian's unicode-data)"
 fi
 made=$(mktemp)
 trap 'rm -f "$made"' EXIT

@@ -10,14 +10,7 @@
 # VAKKENWERK_NO_SKIP is set.
 set -euo pipefail
 source=$1 work=$2
-skip() {
-    if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
-        echo "FAIL: $1" >&2
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
+. "$(dirname "$0")/../skip.sh"
 command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
     skip "x86_64-w64-mingw32-g++-posix is not installed (g++-mingw-w64-x86-64; ./test.sh installs it)"
 [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null ||

@@ -8,6 +8,7 @@
 # Exits 77, skipped, where the cross compiler is missing, or 1 when
 # VAKKENWERK_NO_SKIP is set.
 set -euo pipefail
+source "$(dirname "$0")/../skip.sh"
 preset=$1 source=$2
 case $preset in
 windows-x64) triplet=x86_64-w64-mingw32 package=g++-mingw-w64-x86-64 ;;
@@ -15,13 +16,7 @@ windows-i686) triplet=i686-w64-mingw32 package=g++-mingw-w64-i686 ;;
 *) echo "build_windows.sh: unknown preset $preset" >&2; exit 2 ;;
 esac
 if ! command -v "$triplet-g++-posix" >/dev/null || ! command -v "$triplet-windres" >/dev/null; then
-    message="$triplet-g++-posix is not installed ($package; ./test.sh installs it)"
-    if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
-        echo "FAIL: $message" >&2
-        exit 1
-    fi
-    echo "SKIP: $message"
-    exit 77
+    skip "$triplet-g++-posix is not installed ($package; ./test.sh installs it)"
 fi
 cd "$source"
 cmake --preset "$preset"

@@ -25,14 +25,7 @@ wineserver=/usr/lib/wine/wineserver
 qemu=/usr/bin/qemu-i386-static
 binfmt=/proc/sys/fs/binfmt_misc
 
-skip() {
-    if [ -n "${VAKKENWERK_NO_SKIP:-}" ]; then
-        echo "FAIL: $1" >&2
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
+. "$(dirname "$0")/../skip.sh"
 
 for tool in "$wine64" "$wine32" "$wineserver"; do
     [ -x "$tool" ] || skip "$tool is not installed (wine, wine64, wine32:i386; ./test.sh installs them)"
