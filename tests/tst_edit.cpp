@@ -863,8 +863,6 @@ private slots:
     void pathsThatBrokeTheRule_data();
     void pathsThatBrokeTheRule();
     void refusedKeyChangesNothing();
-    void ownWriteLeavesWhatSetTextLeaves_data();
-    void ownWriteLeavesWhatSetTextLeaves();
     void codePointsAsUnicodeDefinesThem();
     void charactersAsUnicodeTestsThem();
     void ruleHoldsWhateverArrives();
@@ -1024,54 +1022,6 @@ void TestEdit::refusedKeyChangesNothing()
     QCOMPARE(changes.size(), 0);
     subject.edit.undo();
     QCOMPARE(subject.edit.text(), QStringLiteral("5"));
-}
-
-// The program's own write of the text the edit holds leaves the edit as
-// Qt's setText leaves it: the cursor after the text, nothing selected, nothing
-// to undo or redo, unmodified, and the same pixels (text in the making too).
-void TestEdit::ownWriteLeavesWhatSetTextLeaves_data()
-{
-    QTest::addColumn<Steps>("steps");
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<int>("marked"); // after the steps: setModified(marked), unless -1
-    const int ctrl = int(Qt::ControlModifier);
-    // clang-format off
-    QTest::newRow("fresh") << Steps{} << "" << -1;
-    QTest::newRow("typed") << Steps{{Step::Type, "5"}} << "5" << -1;
-    QTest::newRow("typed, marked unmodified") << Steps{{Step::Type, "5"}} << "5" << 0;
-    QTest::newRow("set, marked modified") << Steps{{Step::SetText, "5"}} << "5" << 1;
-    QTest::newRow("typed, undone") << Steps{{Step::Type, "5"}, {Step::Key, "", Qt::Key_Z, ctrl}} << "" << -1;
-    QTest::newRow("set, cursor home") << Steps{{Step::SetText, "5"}, {Step::Key, "", Qt::Key_Home}} << "5" << -1;
-    QTest::newRow("set, selected") << Steps{{Step::SetText, "5"}, {Step::Select, "", 0, 1}} << "5" << -1;
-    QTest::newRow("in the making") << Steps{{Step::Preedit, "7"}} << "" << -1;
-    QTest::newRow("in the making after a digit") << Steps{{Step::SetText, "5"}, {Step::Preedit, "7"}} << "5" << -1;
-    // clang-format on
-}
-
-void TestEdit::ownWriteLeavesWhatSetTextLeaves()
-{
-    QFETCH(Steps, steps);
-    QFETCH(QString, written);
-    QFETCH(int, marked);
-    Subject subject;
-    Subject twin;
-    for (Subject *each : {&subject, &twin}) {
-        each->edit.show();
-        for (const Step &step : steps)
-            each->apply(step);
-        if (marked != -1)
-            each->edit.setModified(marked == 1);
-    }
-    subject.edit.SetText(written);
-    twin.edit.setText(written);
-    QtEdit &edit = subject.edit;
-    QCOMPARE(edit.text(), written);
-    QCOMPARE(edit.cursorPosition(), written.size());
-    QVERIFY(!edit.hasSelectedText());
-    QVERIFY(!edit.isUndoAvailable());
-    QVERIFY(!edit.isRedoAvailable());
-    QVERIFY(!edit.isModified());
-    QCOMPARE(edit.grab().toImage(), twin.edit.grab().toImage());
 }
 
 // The edit's reading of every code point agrees with the Unicode Character

@@ -296,13 +296,6 @@ void QtEdit::SetMaxLength(int characters)
 
 void QtEdit::SetText(const QString &text)
 {
-    // setText leaves the text given, the cursor after it, nothing selected or
-    // in the making, nothing to undo or redo and the text unmodified. Where
-    // all of that holds already it changes nothing, but Qt lays the text out
-    // anew all the same (the reset writes every empty cell).
-    if (!m_composing && text == this->text() && cursorPosition() == text.size() &&
-        !hasSelectedText() && !isUndoAvailable() && !isRedoAvailable() && !isModified())
-        return;
     const QScopedValueRollback own(m_ownWrite, true);
     setText(text);
 }
@@ -651,7 +644,6 @@ void QtEdit::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent held(event->preeditString(), event->attributes());
     held.setCommitString(kept, int(start - at), int(length));
     QLineEdit::inputMethodEvent(&held);
-    m_composing = !event->preeditString().isEmpty();
 }
 
 void QtEdit::dropEvent(QDropEvent *event)

@@ -116,7 +116,6 @@ private:
     bool m_colorSet = false;        // SetColor has given the colours
     QString m_accepted;             // the text as of the last change, which keeps the rule
     bool m_ownWrite = false;        // SetText is writing
-    bool m_composing = false;       // an input method's text may be in the making
     bool m_correcting = false;      // keepToRule is taking a change back and making it as it may be
     qsizetype m_selectionStart = 0; // the selection the next change meets, if it
     qsizetype m_selectionEnd = 0;   // holds anything
