@@ -152,6 +152,7 @@ void TestWindow::captionsAndSettings()
     for (int n = 1; n <= 81; ++n) {
         QCOMPARE(qobject_cast<QtEdit *>(cell(window, n))->MaxLength(), 1);
         QCOMPARE(cell(window, n)->font().pixelSize(), 16);
+        QCOMPARE(cell(window, n)->cursor().shape(), Qt::IBeamCursor); // the text cursor over a cell
         QVERIFY(!doneFlag(window, n)->isEnabled());
     }
     for (int P = 1; P <= 27; ++P)

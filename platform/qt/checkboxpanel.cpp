@@ -10,6 +10,10 @@
 
 QtCheckBoxPanel::QtCheckBoxPanel(QWidget *parent) : QWidget(parent)
 {
+    // The check boxes are its children, hundreds of them, and nothing here
+    // (no layout, no child widget) acts on a child's coming or going: Qt
+    // need not send an event for each.
+    setAttribute(Qt::WA_NoChildEventsFromChildren);
     // Screen readers see the check boxes through the panel.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&CheckBoxPanelAccessible::factory);

@@ -145,7 +145,7 @@ TEdit *QtForm::CreateEdit(String name, const TBounds &place, TPanel *panel)
     auto *edit = new QtEdit(parentOf(panel), std::move(name));
     placeChild(edit, qRect(place));
     edit->setLayoutDirection(Qt::LeftToRight);
-    edit->setCursor(Qt::IBeamCursor);
+    // The mouse pointer over it is the text cursor: QLineEdit sets it so.
     return edit;
 }
 
