@@ -41,7 +41,7 @@ void ComponentIndex::add(TComponent *component)
     // to it, so this one would never be found: it is kept only for the walk.
     const bool shadowed = find(name) != nullptr;
     m_all.push_back(component);
-    if (shadowed || name.size() > maxHashed)
+    if (shadowed || name.size() > padded)
         return;
     char16_t small[padded] = {};
     char16_t fold[padded] = {};

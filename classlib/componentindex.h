@@ -54,10 +54,7 @@ public:
 private:
     using Word = std::uint64_t; // four characters, the first in the low bits
 
-    // The names the table holds are at most this long.
-    static constexpr std::size_t maxHashed = padded;
-
-    // The three words of a name of at most maxHashed characters, zeros past
+    // The three words of a name of at most `padded` characters, zeros past
     // its end: its characters 1 to 4, 5 to 8 and 9 to 12.
     struct Words
     {
@@ -65,7 +62,7 @@ private:
         Word middle;
         Word last;
     };
-    static Words wordsOf(const char16_t *padded);
+    static Words wordsOf(const char16_t *chars);
     static Word wordAt(const char16_t *chars);
     // The key of a name of those words: the low four bits of each character
     // of the second and the third word, combined, the first character's
@@ -109,14 +106,14 @@ inline ComponentIndex::Word ComponentIndex::wordAt(const char16_t *chars)
     return word;
 }
 
-inline ComponentIndex::Words ComponentIndex::wordsOf(const char16_t *padded)
+inline ComponentIndex::Words ComponentIndex::wordsOf(const char16_t *chars)
 {
-    return {wordAt(padded), wordAt(padded + 4), wordAt(padded + 8)};
+    return {wordAt(chars), wordAt(chars + 4), wordAt(chars + 8)};
 }
 
 inline TComponent *ComponentIndex::findPadded(const char16_t *chars, std::size_t size) const
 {
-    if (size - 1 > maxHashed - 1)
+    if (size - 1 > padded - 1) // none, or too long for the table
         return findByComparison(StringView(chars, size));
     const Words asked = wordsOf(chars);
     for (std::uint32_t taken = m_firstOfKey[keyOf(asked)]; taken != 0;) {
@@ -132,7 +129,7 @@ inline TComponent *ComponentIndex::findPadded(const char16_t *chars, std::size_t
 
 inline TComponent *ComponentIndex::find(StringView name) const
 {
-    if (name.size() - 1 > maxHashed - 1)
+    if (name.size() > padded)
         return findByComparison(name);
     char16_t chars[padded] = {};
     std::memcpy(chars, name.data(), name.size() * sizeof(char16_t));

@@ -9,8 +9,9 @@
 
 // A control's name composed of a prefix and the decimal text of a number, as
 // IntToStr writes it (u"checkbox" and 1013 give "checkbox1013"). It is built on
-// the stack: composing a name allocates nothing, which matters because the
-// solver composes hundreds of thousands of them in one run.
+// the stack: composing the name of one of the window's controls (numbers 1 to
+// 9999) allocates nothing, which matters because the solver composes hundreds
+// of thousands of them in one run.
 //
 // Its first `padded` characters can always be read, zeros past the name's end:
 // the window's index reads a short name as three whole words of four
@@ -68,7 +69,9 @@ private:
             }
             std::memcpy(digits, &word, sizeof word);
         } else {
-            m_size = static_cast<int>(writeNumber(digits, number) - m_chars);
+            const String text = IntToStr(number);
+            std::memcpy(digits, text.data(), text.size() * sizeof(char16_t));
+            m_size = static_cast<int>(length + text.size());
         }
     }
 
@@ -79,31 +82,6 @@ private:
         std::uint32_t both;
         std::memcpy(&both, digitPairs + 2 * pair, sizeof both);
         return both;
-    }
-
-    // Writes the decimal text of any `number` from `begin` on; returns where
-    // it ends.
-    static char16_t *writeNumber(char16_t *begin, int number)
-    {
-        char16_t text[11]; // a sign and ten digits, written from the end back
-        char16_t *end = text + 11;
-        char16_t *first = end;
-        unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : number;
-        while (magnitude >= 100) {
-            first -= 2;
-            std::memcpy(first, digitPairs + 2 * (magnitude % 100), 2 * sizeof(char16_t));
-            magnitude /= 100;
-        }
-        if (magnitude >= 10) {
-            first -= 2;
-            std::memcpy(first, digitPairs + 2 * magnitude, 2 * sizeof(char16_t));
-        } else {
-            *--first = static_cast<char16_t>(u'0' + magnitude);
-        }
-        if (number < 0)
-            *--first = u'-';
-        std::memcpy(begin, first, static_cast<std::size_t>(end - first) * sizeof(char16_t));
-        return begin + (end - first);
     }
 
     // "00", "01", .. "99" one after the other.

@@ -83,6 +83,7 @@ void addAskedNames()
     QTest::newRow("leading blank") << " edit5" << "";
     QTest::newRow("blank inside") << "edit 5" << "";
     QTest::newRow("trailing nul") << QStringLiteral("checkbox1013") + QChar(0) << "";
+    QTest::newRow("trailing nul, short name") << QStringLiteral("edit5") + QChar(0) << "";
     QTest::newRow("minus") << "edit-5" << "";
     QTest::newRow("plus") << "edit+5" << "";
     QTest::newRow("decimal point") << "edit5.0" << "";
